@@ -1,0 +1,78 @@
+#pragma once
+// Builds a form's components from a readable layout description.
+//
+// Format (one statement per line, indentation free, '#' starts a comment line):
+//
+//   object MainForm: TMainForm          # the root: name and class of the existing root widget
+//     Caption = 'Setup'                 # string (single quotes, '' for a quote)
+//     ClientWidth = 804                 # integer (may be negative)
+//     Color = $FFFFFF                   # integer in hex ($ prefix)
+//     Closed = True                     # boolean True/False
+//     Orientation = otLeft              # identifier: enum key of the property's enum
+//     Alignment = AlignHCenter|AlignVCenter   # flags
+//     FinalAnchors = [akLeft, akTop]    # set: a list of identifiers
+//     Lines = ('first line' '' 'third')  # string list
+//     RadioPanel = BasePanel            # identifier for a QObject* property: a component name
+//     OnClick = BaseJumperClick         # On... : the form's handler of that name
+//     object BasePanel: TRadioPanel     # child component, created with the enclosing one as parent
+//       ...
+//     end
+//   end
+//
+// Geometry (Left, Top, Width, Height, ClientWidth, ClientHeight) and TabOrder are understood for
+// every widget; every other name must be a writable Q_PROPERTY of the component's class, and
+// event names must be Q_PROPERTYs holding a handler of the same type as the form's handler.
+// References are resolved after every component exists. Any error throws LayoutError naming the
+// line, component and property; nothing is skipped.
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <stdexcept>
+
+class QObject;
+class QWidget;
+
+class LayoutError : public std::runtime_error {
+public:
+    explicit LayoutError(const QString& message);
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// Creates components by class name. The factory gets the parent object (widget or not).
+class ClassRegistry {
+public:
+    using Factory = std::function<QObject*(QObject* parent)>;
+    void add(const QString& className, Factory factory);
+    template <class T> void add(const QString& className);
+    bool contains(const QString& className) const { return m_factories.contains(className); }
+    QObject* create(const QString& className, QObject* parent) const;
+
+    // The platform's standard controls (TLabel, TEdit, ...); components add theirs.
+    static ClassRegistry& global();
+
+private:
+    QHash<QString, Factory> m_factories;
+};
+
+template <class T> void ClassRegistry::add(const QString& className)
+{
+    add(className, [](QObject* parent) -> QObject* { return new T(parent); });
+}
+
+// The form's handlers by name; each value holds a TNotifyEvent, TUDChangingEvent or TKeyEvent.
+using HandlerTable = QHash<QString, QVariant>;
+
+class LayoutReader {
+public:
+    // Reads `text` onto `root` (whose class must match the layout's root class name).
+    // Throws LayoutError.
+    static void load(const QString& text, QObject* root, const HandlerTable& handlers,
+                     const ClassRegistry& registry = ClassRegistry::global());
+    // True while a layout is being read (components hold back some reactions then).
+    static bool loading();
+};
