@@ -1,0 +1,81 @@
+#include "Types.h"
+
+#include "Application.h"
+
+#include <array>
+
+namespace {
+
+// System colours of the classic desktop scheme, by index; fixed so that drawings are reproducible.
+constexpr std::array<TColor, 31> kSystemColours = {
+    0xC8C8C8, // 0  scroll bar
+    0x000000, // 1  desktop
+    0xD1B499, // 2  active caption
+    0xDBCDBF, // 3  inactive caption
+    0xF0F0F0, // 4  menu
+    0xFFFFFF, // 5  window
+    0x646464, // 6  window frame
+    0x000000, // 7  menu text
+    0x000000, // 8  window text
+    0x000000, // 9  caption text
+    0xB4B4B4, // 10 active border
+    0xFCF7F4, // 11 inactive border
+    0xABABAB, // 12 application workspace
+    0xFF9933, // 13 highlight
+    0xFFFFFF, // 14 highlight text
+    0xF0F0F0, // 15 button face
+    0xA0A0A0, // 16 button shadow
+    0x6D6D6D, // 17 grey text
+    0x000000, // 18 button text
+    0x544E43, // 19 inactive caption text
+    0xFFFFFF, // 20 button highlight
+    0x696969, // 21 3-D dark shadow
+    0xE3E3E3, // 22 3-D light
+    0x000000, // 23 info text
+    0xE1FFFF, // 24 info background
+    0x000000, // 25 (unused)
+    0xCC6600, // 26 hot light
+    0xEAD1B9, // 27 gradient active caption
+    0xF2E4D7, // 28 gradient inactive caption
+    0xFF9933, // 29 menu highlight
+    0xF0F0F0, // 30 menu bar
+};
+
+TColor resolve(TColor c)
+{
+    if ((c & clSystemFlag) == 0)
+        return c & 0xFFFFFF;
+    const std::size_t index = c & 0xFF;
+    return index < kSystemColours.size() ? kSystemColours[index] : clBlack;
+}
+
+// Lets handlers be found by their type name as well (the layout reader compares types).
+const int kRegistered = [] {
+    qRegisterMetaType<TNotifyEvent>("TNotifyEvent");
+    qRegisterMetaType<TUDChangingEvent>("TUDChangingEvent");
+    qRegisterMetaType<TKeyEvent>("TKeyEvent");
+    return 0;
+}();
+
+} // namespace
+
+QColor toQColor(TColor c)
+{
+    const TColor rgb = resolve(c);
+    return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                  static_cast<int>((rgb >> 16) & 0xFF));
+}
+
+TColor fromQColor(const QColor& c)
+{
+    const QColor rgb = c.toRgb();
+    return static_cast<TColor>(rgb.red()) | (static_cast<TColor>(rgb.green()) << 8) |
+           (static_cast<TColor>(rgb.blue()) << 16);
+}
+
+void invokeGuarded(const TNotifyEvent& handler, QObject* sender)
+{
+    if (!handler)
+        return;
+    Application::guarded([&] { handler(sender); });
+}
