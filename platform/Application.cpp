@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QPointer>
 
+#include <dlfcn.h>
+
 AppError::AppError(const QString& message)
     : std::runtime_error(message.toStdString())
     , m_message(message)
@@ -30,11 +32,23 @@ IdleHook& idleHook()
     return hook;
 }
 
+// The glib dispatcher announces every wait before it looks for work, so with it the queue is
+// only drained when glib itself finds nothing to do. glib is reached through the loader
+// because the glib dispatcher brings it into the process without us linking it.
+bool workPending(QAbstractEventDispatcher* dispatcher)
+{
+    if (!dispatcher || !dispatcher->inherits("QEventDispatcherGlib"))
+        return false;
+    using Pending = int (*)(void*);
+    static const auto pending = reinterpret_cast<Pending>(::dlsym(RTLD_DEFAULT, "g_main_context_pending"));
+    return pending && pending(nullptr) != 0;
+}
+
 void runIdle()
 {
     IdleHook& hook = idleHook();
     // A handler that opens a nested loop (a message box) must not be entered again from it.
-    if (hook.running || !hook.handler)
+    if (hook.running || !hook.handler || workPending(hook.dispatcher))
         return;
     hook.running = true;
     // The handler may clear or replace itself while it runs.
