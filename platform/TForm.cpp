@@ -1,0 +1,85 @@
+#include "TForm.h"
+
+#include "TButton.h"
+
+#include <QKeyEvent>
+#include <QLayout>
+#include <QPalette>
+
+TForm::TForm(QWidget* parent, Qt::WindowFlags flags)
+    : QMainWindow(parent, flags)
+    , m_clientArea(new QWidget(this))
+{
+    m_clientArea->setObjectName(QStringLiteral("clientArea"));
+    m_clientArea->setAutoFillBackground(true);
+    setCentralWidget(m_clientArea);
+    applyClassicFont(this);
+    QPalette palette = m_clientArea->palette();
+    palette.setColor(QPalette::Window, toQColor(m_color));
+    m_clientArea->setPalette(palette);
+}
+
+void TForm::setCaption(const QString& caption)
+{
+    if (caption == windowTitle())
+        return;
+    setWindowTitle(caption);
+}
+
+void TForm::setColor(TColor color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    QPalette palette = m_clientArea->palette();
+    palette.setColor(QPalette::Window, toQColor(color));
+    m_clientArea->setPalette(palette);
+}
+
+void TForm::setClientSize(const QSize& size)
+{
+    // The frame around the client area (menu bar, status bar) is known only after a layout pass.
+    if (layout())
+        layout()->activate();
+    const QSize extra = this->size() - m_clientArea->size();
+    resize(size + extra);
+    if (layout())
+        layout()->activate();
+    const QSize error = size - m_clientArea->size();
+    if (!error.isNull())
+        resize(this->size() + error);
+}
+
+QSize TForm::clientSize() const
+{
+    return m_clientArea->size();
+}
+
+void TForm::doCreate()
+{
+    invokeGuarded(OnCreate, this);
+}
+
+void TForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && clickCancelButton()) {
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+bool TForm::clickCancelButton()
+{
+    const auto buttons = findChildren<TButton*>();
+    for (TButton* button : buttons) {
+        // Buttons of other windows parented below this form (popups) are not ours.
+        if (button->window() != this || !button->cancel())
+            continue;
+        if (button->isVisibleTo(this) && button->isEnabled()) {
+            button->click();
+            return true;
+        }
+    }
+    return false;
+}
