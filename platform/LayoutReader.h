@@ -11,7 +11,7 @@
 //     Orientation = otLeft              # identifier: enum key of the property's enum
 //     Alignment = AlignHCenter|AlignVCenter   # flags
 //     FinalAnchors = [akLeft, akTop]    # set: a list of identifiers
-//     Lines = ('first line' '' 'third')  # string list
+//     Lines = ('first line' '' 'third')  # string list (for a string property: its lines)
 //     RadioPanel = BasePanel            # identifier for a QObject* property: a component name
 //     OnClick = BaseJumperClick         # On... : the form's handler of that name
 //     object BasePanel: TRadioPanel     # child component, created with the enclosing one as parent
@@ -30,6 +30,7 @@
 #include <QVariant>
 #include <functional>
 #include <stdexcept>
+#include <type_traits>
 
 class QObject;
 class QWidget;
@@ -55,13 +56,22 @@ public:
     // The platform's standard controls (TLabel, TEdit, ...); components add theirs.
     static ClassRegistry& global();
 
+    // The widget that shows a widget created under `parent`: a form's client area, the parent
+    // itself when it is a widget, else none.
+    static QWidget* widgetParent(QObject* parent);
+
 private:
     QHash<QString, Factory> m_factories;
 };
 
 template <class T> void ClassRegistry::add(const QString& className)
 {
-    add(className, [](QObject* parent) -> QObject* { return new T(parent); });
+    add(className, [](QObject* parent) -> QObject* {
+        if constexpr (std::is_base_of_v<QWidget, T>)
+            return new T(widgetParent(parent));
+        else
+            return new T(parent);
+    });
 }
 
 // The form's handlers by name; each value holds a TNotifyEvent, TUDChangingEvent or TKeyEvent.
