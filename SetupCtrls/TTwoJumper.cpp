@@ -12,7 +12,10 @@
 namespace {
 
 // Nearest integer, halves to even (the default floating-point rounding mode).
-int roundHalfEven(double value) { return static_cast<int>(std::nearbyint(value)); }
+int roundHalfEven(double value)
+{
+    return static_cast<int>(std::nearbyint(value));
+}
 
 bool isVertical(TTwoJumper::TOrientationType o)
 {
@@ -67,7 +70,8 @@ TTwoJumper::TTwoJumper(QWidget* parent) : QWidget(parent)
 {
     resize(34, 18);
     // Users and screen readers find the glyph by its component name.
-    connect(this, &QObject::objectNameChanged, this, [this](const QString& name) { setAccessibleName(name); });
+    connect(this, &QObject::objectNameChanged, this,
+            [this](const QString& name) { setAccessibleName(name); });
 }
 
 void TTwoJumper::setClosed(bool value)

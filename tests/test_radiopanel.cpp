@@ -206,8 +206,10 @@ void TestRadioPanel::radio_data()
     QTest::newRow("open glyph while another is closed") << true << L{0, 1, 0} << 0 << L{1, 0, 0} << true;
     QTest::newRow("open glyph while all are open") << true << L{0, 0, 0} << 1 << L{0, 1, 0} << false;
     QTest::newRow("the closed glyph stays closed") << true << L{0, 1, 0} << 1 << L{0, 1, 0} << true;
-    QTest::newRow("several closed: only the clicked one stays") << true << L{1, 1, 1} << 2 << L{0, 0, 1} << true;
-    QTest::newRow("radio off: only the clicked glyph toggles") << false << L{0, 1, 0} << 0 << L{1, 1, 0} << false;
+    QTest::newRow("several closed: only the clicked one stays")
+        << true << L{1, 1, 1} << 2 << L{0, 0, 1} << true;
+    QTest::newRow("radio off: only the clicked glyph toggles")
+        << false << L{0, 1, 0} << 0 << L{1, 1, 0} << false;
     QTest::newRow("radio off: closed glyph opens") << false << L{0, 1, 0} << 1 << L{0, 0, 0} << false;
     QTest::newRow("nested glyph triggers nothing") << true << L{0, 1, 0} << 3 << L{0, 1, 0} << false;
 }

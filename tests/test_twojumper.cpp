@@ -19,7 +19,10 @@ using Orientation = TTwoJumper::TOrientationType;
 namespace {
 
 // A half-open box (x1, y1)-(x2, y2) as a QRect.
-QRect box(int x1, int y1, int x2, int y2) { return QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)); }
+QRect box(int x1, int y1, int x2, int y2)
+{
+    return QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1));
+}
 
 // Where pixel (x, y) of a dw x dh canonical drawing lands in the turned picture.
 QPoint turn(QPoint p, Orientation o, int dw, int dh)
@@ -146,8 +149,8 @@ void TestTwoJumper::defaults()
     QStringList names;
     for (int i = mo->propertyOffset(); i < mo->propertyCount(); ++i)
         names << QString::fromLatin1(mo->property(i).name());
-    QCOMPARE(names, (QStringList{"Closed", "BaseColor", "PinColor", "JumperColor", "Orientation", "BorderStyle",
-                                 "OnClick"}));
+    QCOMPARE(names, (QStringList{"Closed", "BaseColor", "PinColor", "JumperColor", "Orientation",
+                                 "BorderStyle", "OnClick"}));
     QCOMPARE(sizeof(TTwoJumper::TOrientationType), std::size_t(1));
 }
 
@@ -156,8 +159,8 @@ void TestTwoJumper::geometry_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<Orientation>("orientation");
     QTest::addColumn<bool>("closed");
-    QTest::addColumn<QSize>("drawing");  // DW x DH
-    QTest::addColumn<QRect>("baseBox");  // canonical coordinates
+    QTest::addColumn<QSize>("drawing"); // DW x DH
+    QTest::addColumn<QRect>("baseBox"); // canonical coordinates
     QTest::addColumn<QRect>("firstPin");
     QTest::addColumn<QRect>("secondPin");
 
@@ -316,7 +319,8 @@ void TestTwoJumper::background_data()
     QTest::addColumn<QRgb>("expected");
 
     QTest::newRow("option panel: its colour") << "panel" << quint32(0x00FF00) << qRgb(0, 255, 0);
-    QTest::newRow("option panel, default colour: button face") << "panel" << quint32(clBtnFace) << kButtonFace;
+    QTest::newRow("option panel, default colour: button face")
+        << "panel" << quint32(clBtnFace) << kButtonFace;
     QTest::newRow("derived panel: button face") << "derived" << quint32(0x00FF00) << kButtonFace;
     QTest::newRow("plain widget: button face") << "widget" << quint32(0) << kButtonFace;
 }
@@ -370,10 +374,12 @@ void TestTwoJumper::clicks_data()
     QTest::newRow("click on open glyph closes it") << false << true << Gesture::Click << 1 << true;
     QTest::newRow("click on closed glyph opens it") << true << true << Gesture::Click << 1 << false;
     QTest::newRow("right click is no click") << false << true << Gesture::RightClick << 0 << false;
-    QTest::newRow("press released outside is no click") << false << true << Gesture::ReleaseOutside << 0 << false;
+    QTest::newRow("press released outside is no click")
+        << false << true << Gesture::ReleaseOutside << 0 << false;
     QTest::newRow("double click toggles once") << false << true << Gesture::DoubleClick << 1 << true;
     QTest::newRow("disabled glyph ignores a click") << false << false << Gesture::Click << 0 << false;
-    QTest::newRow("disabled glyph ignores a double click") << true << false << Gesture::DoubleClick << 0 << true;
+    QTest::newRow("disabled glyph ignores a double click")
+        << true << false << Gesture::DoubleClick << 0 << true;
     QTest::newRow("click() from code") << false << true << Gesture::ProgramClick << 1 << true;
 }
 
@@ -464,11 +470,13 @@ void TestTwoJumper::axisChange_data()
 
     using T = TTwoJumper;
     QTest::newRow("up to left after a paint swaps") << true << QList<Orientation>{T::otLeft} << QSize(18, 34);
-    QTest::newRow("up to right after a paint swaps") << true << QList<Orientation>{T::otRight} << QSize(18, 34);
+    QTest::newRow("up to right after a paint swaps")
+        << true << QList<Orientation>{T::otRight} << QSize(18, 34);
     QTest::newRow("up to down keeps the size") << true << QList<Orientation>{T::otDown} << QSize(34, 18);
     QTest::newRow("left and back to up swaps once")
         << true << QList<Orientation>{T::otLeft, T::otUp} << QSize(18, 34);
-    QTest::newRow("left then right swaps once") << true << QList<Orientation>{T::otLeft, T::otRight} << QSize(18, 34);
+    QTest::newRow("left then right swaps once")
+        << true << QList<Orientation>{T::otLeft, T::otRight} << QSize(18, 34);
     QTest::newRow("up to left before the first paint keeps the size")
         << false << QList<Orientation>{T::otLeft} << QSize(34, 18);
 }
