@@ -69,6 +69,17 @@ bool isHandlerProperty(const QMetaProperty& property)
         || type == QMetaType::fromType<TKeyEvent>() || QByteArray(property.name()).startsWith("On");
 }
 
+QString typeName(QMetaType type)
+{
+    if (type == QMetaType::fromType<TNotifyEvent>())
+        return QStringLiteral("TNotifyEvent");
+    if (type == QMetaType::fromType<TUDChangingEvent>())
+        return QStringLiteral("TUDChangingEvent");
+    if (type == QMetaType::fromType<TKeyEvent>())
+        return QStringLiteral("TKeyEvent");
+    return QString::fromLatin1(type.name());
+}
+
 bool isReferenceProperty(const QMetaProperty& property)
 {
     return property.metaType().flags().testFlag(QMetaType::PointerToQObject);
@@ -465,8 +476,7 @@ private:
         if (it->metaType() != entry.metaProperty.metaType()) {
             fail(entry.component, entry.property,
                  QStringLiteral("handler '%1' of the wrong type: the event needs %2, the handler is %3")
-                     .arg(name, QString::fromLatin1(entry.metaProperty.metaType().name()),
-                          QString::fromLatin1(it->metaType().name())));
+                     .arg(name, typeName(entry.metaProperty.metaType()), typeName(it->metaType())));
         }
         write(entry.object, entry.component, entry.property, entry.metaProperty, *it);
     }
