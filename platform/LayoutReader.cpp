@@ -196,9 +196,11 @@ private:
         }
         object->setObjectName(node.name);
         m_byName.insert(node.name, object);
-        if (auto* menu = qobject_cast<TMainMenu*>(object)) {
-            if (auto* form = qobject_cast<TForm*>(parent))
+        if (auto* form = qobject_cast<TForm*>(parent)) {
+            if (auto* menu = qobject_cast<TMainMenu*>(object))
                 form->setMenuBar(menu);
+            else if (widget && widget->parentWidget() == form)
+                widget->setParent(form->clientArea()); // a factory that ignored the client area
         }
         if (widget && widget->accessibleName().isEmpty() && !qobject_cast<QAbstractButton*>(widget)
             && !qobject_cast<QLabel*>(widget)) {

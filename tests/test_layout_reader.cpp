@@ -357,12 +357,23 @@ void TestLayoutReader::formChildrenLiveInTheClientArea()
                                           "      Caption = '&File'\n"
                                           "    end\n"
                                           "  end\n"
+                                          "  object Plain: TPlainProbe\n"
+                                          "    Left = 7\n"
+                                          "    Top = 8\n"
+                                          "  end\n"
                                           "end\n");
+    // A factory that puts its widget straight under the form, past the client area.
+    m_registry.add(QStringLiteral("TPlainProbe"),
+                   [](QObject* parent) -> QObject* { return new TProbe(qobject_cast<QWidget*>(parent)); });
     LayoutReader::load(layout, m_form.get(), m_handlers, m_registry);
     auto* probe = m_form->findChild<TProbe*>(QStringLiteral("P"));
     QVERIFY(probe);
     QCOMPARE(probe->parentWidget(), m_form->clientArea());
     QCOMPARE(probe->pos(), QPoint(5, 6));
+    auto* plain = m_form->findChild<TProbe*>(QStringLiteral("Plain"));
+    QVERIFY(plain);
+    QCOMPARE(plain->parentWidget(), m_form->clientArea());
+    QCOMPARE(plain->pos(), QPoint(7, 8));
     QCOMPARE(m_form->color(), clYellow);
     // The menu bar sits above the client area, which keeps the size the layout asks for.
     m_form->show();
