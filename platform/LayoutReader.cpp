@@ -185,7 +185,15 @@ private:
             throwLayoutError(node.line, node.name, QString(), QStringLiteral("unknown class '%1'").arg(node.className));
         if (m_byName.contains(node.name))
             throwLayoutError(node.line, node.name, QString(), QStringLiteral("duplicate component name '%1'").arg(node.name));
-        QObject* object = m_registry.create(node.className, parent);
+        QObject* object = nullptr;
+        try {
+            object = m_registry.create(node.className, parent);
+        } catch (const std::exception& error) {
+            const QString what = dynamic_cast<const LayoutError*>(&error)
+                ? static_cast<const LayoutError&>(error).message()
+                : QString::fromUtf8(error.what());
+            throwLayoutError(node.line, node.name, QString(), QStringLiteral("class '%1' refused: %2").arg(node.className, what));
+        }
         if (!object)
             throwLayoutError(node.line, node.name, QString(), QStringLiteral("class '%1' made no component").arg(node.className));
         m_created.append(object);

@@ -135,6 +135,9 @@ void TestLayoutReader::init()
     m_registry = ClassRegistry::global();
     m_registry.add<TProbe>(QStringLiteral("TProbe"));
     m_registry.add<TProbeLink>(QStringLiteral("TProbeLink"));
+    m_registry.add(QStringLiteral("TFussy"), [](QObject*) -> QObject* {
+        throw LayoutError(QStringLiteral("TFussy wants another parent"));
+    });
     m_pokes = 0;
     m_pokeSender = nullptr;
     m_handlers.clear();
@@ -199,6 +202,8 @@ void TestLayoutReader::faultsNameLineComponentAndProperty_data()
                                                 << QStringList{"line 3", "one statement per line"};
     QTest::newRow("text after the final end") << head + "end\nobject More: TProbe\n"
                                               << QStringList{"line 3", "after the final 'end'"};
+    QTest::newRow("factory refuses its parent") << head + "  object F: TFussy\n  end\nend\n"
+                                                << QStringList{"line 2", "'F'", "refused", "wants another parent"};
     QTest::newRow("widget under a non-widget") << head + "  object K: TProbeLink\n    object P: TProbe\n    end\n  end\nend\n"
                                                << QStringList{"line 3", "'P'", "needs a widget"};
 }
