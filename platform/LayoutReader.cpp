@@ -2,54 +2,20 @@
 
 #include "Controls.h"
 #include "LayoutParser.h"
+#include "LayoutValues.h"
 
 #include <QAbstractButton>
 #include <QHash>
 #include <QLabel>
 #include <QList>
-#include <QMetaEnum>
 #include <QMetaProperty>
 #include <QObject>
 #include <QPointer>
 #include <QSize>
 #include <QWidget>
 #include <algorithm>
-#include <cstring>
 #include <limits>
-
-LayoutError::LayoutError(const QString& message)
-    : std::runtime_error(message.toStdString())
-    , m_message(message)
-{
-}
-
-void ClassRegistry::add(const QString& className, Factory factory)
-{
-    m_factories.insert(className, std::move(factory));
-}
-
-QObject* ClassRegistry::create(const QString& className, QObject* parent) const
-{
-    const auto it = m_factories.constFind(className);
-    return it == m_factories.cend() ? nullptr : (*it)(parent);
-}
-
-ClassRegistry& ClassRegistry::global()
-{
-    static ClassRegistry registry = [] {
-        ClassRegistry standard;
-        registerStandardControls(standard);
-        return standard;
-    }();
-    return registry;
-}
-
-QWidget* ClassRegistry::widgetParent(QObject* parent)
-{
-    if (auto* form = qobject_cast<TForm*>(parent))
-        return form->clientArea();
-    return qobject_cast<QWidget*>(parent);
-}
+#include <optional>
 
 namespace {
 
@@ -69,59 +35,9 @@ bool isHandlerProperty(const QMetaProperty& property)
         || type == QMetaType::fromType<TKeyEvent>() || QByteArray(property.name()).startsWith("On");
 }
 
-QString typeName(QMetaType type)
-{
-    if (type == QMetaType::fromType<TNotifyEvent>())
-        return QStringLiteral("TNotifyEvent");
-    if (type == QMetaType::fromType<TUDChangingEvent>())
-        return QStringLiteral("TUDChangingEvent");
-    if (type == QMetaType::fromType<TKeyEvent>())
-        return QStringLiteral("TKeyEvent");
-    return QString::fromLatin1(type.name());
-}
-
 bool isReferenceProperty(const QMetaProperty& property)
 {
     return property.metaType().flags().testFlag(QMetaType::PointerToQObject);
-}
-
-QString kindName(const LayoutValue& value)
-{
-    switch (value.kind) {
-    case LayoutValue::Kind::String: return QStringLiteral("a string");
-    case LayoutValue::Kind::Integer: return QStringLiteral("an integer");
-    case LayoutValue::Kind::Identifier: return QStringLiteral("the identifier '%1'").arg(value.text);
-    case LayoutValue::Kind::Set: return QStringLiteral("a set");
-    case LayoutValue::Kind::StringList: return QStringLiteral("a string list");
-    }
-    return {};
-}
-
-const QHash<QString, TColor>& colourNames()
-{
-    static const QHash<QString, TColor> names = {
-        {QStringLiteral("clBlack"), clBlack},   {QStringLiteral("clMaroon"), clMaroon},
-        {QStringLiteral("clGray"), clGray},     {QStringLiteral("clYellow"), clYellow},
-        {QStringLiteral("clBlue"), clBlue},     {QStringLiteral("clRed"), clRed},
-        {QStringLiteral("clWhite"), clWhite},   {QStringLiteral("clWindow"), clWindow},
-        {QStringLiteral("clWindowText"), clWindowText}, {QStringLiteral("clBtnFace"), clBtnFace},
-    };
-    return names;
-}
-
-// A value of the given (integral or enumeration) type holding `number`.
-QVariant integralVariant(QMetaType type, qint64 number)
-{
-    QVariant variant(type);
-    void* data = variant.data();
-    switch (type.sizeOf()) {
-    case 1: { const auto v = static_cast<qint8>(number); std::memcpy(data, &v, 1); break; }
-    case 2: { const auto v = static_cast<qint16>(number); std::memcpy(data, &v, 2); break; }
-    case 4: { const auto v = static_cast<qint32>(number); std::memcpy(data, &v, 4); break; }
-    case 8: std::memcpy(data, &number, 8); break;
-    default: return {};
-    }
-    return variant;
 }
 
 class Loader {
@@ -236,13 +152,13 @@ private:
                 fail(component, property, QStringLiteral("wrong value type: expected a %1 name, found %2")
                                               .arg(isReferenceProperty(metaProperty) ? QStringLiteral("component")
                                                                                      : QStringLiteral("handler"),
-                                                   kindName(property.value)));
+                                                   layoutValueKind(property.value)));
             }
             // Bound after every component exists; handlers thus never run while the layout is read.
             m_deferred.append({object, component, property, metaProperty});
             return;
         }
-        write(object, component, property, metaProperty, convert(component, property, metaProperty));
+        write(object, component, property, metaProperty, convertLayoutValue(component, property, metaProperty));
     }
 
     static void write(QObject* object, const QString& component, const LayoutProperty& property,
@@ -260,115 +176,6 @@ private:
             fail(component, property, QStringLiteral("wrong value type: the property refused the value"));
     }
 
-    static QVariant convert(const QString& component, const LayoutProperty& property, const QMetaProperty& metaProperty)
-    {
-        const LayoutValue& value = property.value;
-        const QMetaType type = metaProperty.metaType();
-        const auto wrongType = [&](const QString& expected) {
-            fail(component, property,
-                 QStringLiteral("wrong value type: expected %1, found %2").arg(expected, kindName(value)));
-        };
-        if (metaProperty.isEnumType())
-            return convertEnum(component, property, metaProperty);
-        switch (type.id()) {
-        case QMetaType::Bool:
-            if (value.kind == LayoutValue::Kind::Identifier && value.items.size() == 1) {
-                if (value.text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
-                    return true;
-                if (value.text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
-                    return false;
-            }
-            wrongType(QStringLiteral("True or False"));
-        case QMetaType::QString:
-            if (value.kind == LayoutValue::Kind::StringList)
-                return value.items.join(QLatin1Char('\n')); // a text of several lines
-            if (value.kind != LayoutValue::Kind::String)
-                wrongType(QStringLiteral("a string"));
-            return value.text;
-        case QMetaType::QStringList:
-            if (value.kind != LayoutValue::Kind::StringList)
-                wrongType(QStringLiteral("a string list ('...' '...')"));
-            return value.items;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            if (value.kind != LayoutValue::Kind::Integer)
-                wrongType(QStringLiteral("a number"));
-            return QVariant(static_cast<double>(value.integer));
-        default:
-            break;
-        }
-        if (type.flags().testFlag(QMetaType::IsEnumeration))
-            fail(component, property, QStringLiteral("the property's enumeration has no published keys"));
-        if (!isIntegral(type)) {
-            fail(component, property,
-                 QStringLiteral("the property type %1 cannot be given in a layout").arg(QString::fromLatin1(type.name())));
-        }
-        qint64 number = 0;
-        if (value.kind == LayoutValue::Kind::Integer)
-            number = value.integer;
-        else if (value.kind == LayoutValue::Kind::Identifier && type.id() == QMetaType::UInt
-                 && colourNames().contains(value.text))
-            number = colourNames().value(value.text);
-        else
-            wrongType(QStringLiteral("an integer"));
-        const auto [low, high] = integralRange(type);
-        if (number < low || number > high)
-            fail(component, property, QStringLiteral("wrong value type: %1 is out of range").arg(value.text));
-        return integralVariant(type, number);
-    }
-
-    static bool isIntegral(QMetaType type)
-    {
-        switch (type.id()) {
-        case QMetaType::Int: case QMetaType::UInt: case QMetaType::Short: case QMetaType::UShort:
-        case QMetaType::Long: case QMetaType::ULong: case QMetaType::LongLong: case QMetaType::ULongLong:
-        case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
-            return true;
-        default:
-            return false;
-        }
-    }
-
-    static std::pair<qint64, qint64> integralRange(QMetaType type)
-    {
-        const bool isUnsigned = type.id() == QMetaType::UInt || type.id() == QMetaType::UShort
-            || type.id() == QMetaType::ULong || type.id() == QMetaType::ULongLong || type.id() == QMetaType::UChar;
-        const int bits = static_cast<int>(type.sizeOf()) * 8;
-        if (bits >= 64)
-            return {isUnsigned ? 0 : std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()};
-        if (isUnsigned)
-            return {0, (qint64(1) << bits) - 1};
-        return {-(qint64(1) << (bits - 1)), (qint64(1) << (bits - 1)) - 1};
-    }
-
-    static QVariant convertEnum(const QString& component, const LayoutProperty& property, const QMetaProperty& metaProperty)
-    {
-        const LayoutValue& value = property.value;
-        const QMetaEnum metaEnum = metaProperty.enumerator();
-        if (!metaEnum.isValid())
-            fail(component, property, QStringLiteral("the property's enumeration has no published keys"));
-        QStringList keys;
-        if (value.kind == LayoutValue::Kind::Identifier && (metaProperty.isFlagType() || value.items.size() == 1))
-            keys = value.items;
-        else if (value.kind == LayoutValue::Kind::Set && metaProperty.isFlagType())
-            keys = value.items;
-        else
-            fail(component, property, QStringLiteral("wrong value type: expected %1 of %2, found %3")
-                                          .arg(metaProperty.isFlagType() ? QStringLiteral("keys") : QStringLiteral("a key"),
-                                               QString::fromLatin1(metaEnum.name()), kindName(value)));
-        qint64 number = 0;
-        for (const QString& key : keys) {
-            bool ok = false;
-            const int keyValue = metaEnum.keyToValue(key.toLatin1().constData(), &ok);
-            if (!ok) {
-                fail(component, property, QStringLiteral("wrong value type: '%1' is not a key of %2")
-                                              .arg(key, QString::fromLatin1(metaEnum.name())));
-            }
-            number |= static_cast<unsigned>(keyValue);
-        }
-        return integralVariant(metaProperty.metaType(), number);
-    }
-
     // Geometry and the other properties that every widget understands.
     bool applyWidgetProperty(QWidget* widget, const QString& component, const LayoutProperty& property)
     {
@@ -382,23 +189,20 @@ private:
         static const QStringList boolNames = {QStringLiteral("Visible"), QStringLiteral("Enabled")};
         if (integerNames.contains(name)) {
             if (value.kind != LayoutValue::Kind::Integer)
-                fail(component, property, QStringLiteral("wrong value type: expected an integer, found %1").arg(kindName(value)));
+                fail(component, property, QStringLiteral("wrong value type: expected an integer, found %1").arg(layoutValueKind(value)));
             if (value.integer < std::numeric_limits<int>::min() || value.integer > std::numeric_limits<int>::max())
                 fail(component, property, QStringLiteral("wrong value type: %1 is out of range").arg(value.text));
             applyIntegerProperty(widget, name, static_cast<int>(value.integer));
             return true;
         }
         if (boolNames.contains(name)) {
-            bool on = false;
-            if (value.kind == LayoutValue::Kind::Identifier && value.text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
-                on = true;
-            else if (!(value.kind == LayoutValue::Kind::Identifier
-                       && value.text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0))
-                fail(component, property, QStringLiteral("wrong value type: expected True or False, found %1").arg(kindName(value)));
+            const std::optional<bool> on = layoutBool(value);
+            if (!on)
+                fail(component, property, QStringLiteral("wrong value type: expected True or False, found %1").arg(layoutValueKind(value)));
             if (name == QLatin1String("Visible"))
-                widget->setVisible(on);
+                widget->setVisible(*on);
             else
-                widget->setEnabled(on);
+                widget->setEnabled(*on);
             return true;
         }
         return false;
@@ -486,7 +290,7 @@ private:
         if (it->metaType() != entry.metaProperty.metaType()) {
             fail(entry.component, entry.property,
                  QStringLiteral("handler '%1' of the wrong type: the event needs %2, the handler is %3")
-                     .arg(name, typeName(entry.metaProperty.metaType()), typeName(it->metaType())));
+                     .arg(name, layoutTypeName(entry.metaProperty.metaType()), layoutTypeName(it->metaType())));
         }
         write(entry.object, entry.component, entry.property, entry.metaProperty, *it);
     }

@@ -1,0 +1,26 @@
+#pragma once
+// Turns a layout value into the QVariant a property of the component takes.
+
+#include <QMetaProperty>
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+struct LayoutProperty;
+struct LayoutValue;
+
+// The value of `property` converted to the type of `metaProperty`: integers (with range check,
+// and colour names for TColor), booleans, strings, string lists, enumeration keys, flags and
+// sets. Throws LayoutError naming the component and property.
+QVariant convertLayoutValue(const QString& component, const LayoutProperty& property,
+                            const QMetaProperty& metaProperty);
+
+// True or False (any case); nothing for other values.
+std::optional<bool> layoutBool(const LayoutValue& value);
+
+// How a value is described in error messages ("a string", "the identifier 'X'", ...).
+QString layoutValueKind(const LayoutValue& value);
+
+// Type names for error messages; the handler types by their own names.
+QString layoutTypeName(QMetaType type);
