@@ -60,10 +60,11 @@ public:
         m_root->setObjectName(node.name);
         m_byName.insert(node.name, m_root);
         applyNode(m_root, node);
-        resolveDeferred();
+        resolveDeferred(false);
         applyClientSizes();
         applyTabOrders();
         showCreated();
+        resolveDeferred(true); // handlers last: nothing above may run one
     }
 
     // Undoes a failed load: the components made by it go again, newest first.
@@ -255,16 +256,16 @@ private:
         it->second.append(std::make_pair(order, widget));
     }
 
-    void resolveDeferred()
+    void resolveDeferred(bool handlers)
     {
         for (const Deferred& entry : std::as_const(m_deferred)) {
-            if (!entry.object)
+            if (!entry.object || isReferenceProperty(entry.metaProperty) == handlers)
                 continue;
             const QString name = entry.property.value.text;
-            if (isReferenceProperty(entry.metaProperty))
-                resolveReference(entry, name);
-            else
+            if (handlers)
                 bindHandler(entry, name);
+            else
+                resolveReference(entry, name);
         }
     }
 
