@@ -19,11 +19,15 @@
 //     end
 //   end
 //
-// Geometry (Left, Top, Width, Height, ClientWidth, ClientHeight) and TabOrder are understood for
-// every widget; every other name must be a writable Q_PROPERTY of the component's class, and
-// event names must be Q_PROPERTYs holding a handler of the same type as the form's handler.
-// References are resolved after every component exists. Any error throws LayoutError naming the
-// line, component and property; nothing is skipped.
+// Geometry (Left, Top, Width, Height, ClientWidth, ClientHeight), TabOrder, Visible, Enabled and
+// Constraints.MinWidth/MinHeight/MaxWidth/MaxHeight are understood for every widget; every other
+// name must be a writable Q_PROPERTY of the component's class, and event names must be
+// Q_PROPERTYs holding a handler of the same type as the form's handler. A TColor property also
+// takes the names clWhite, clBtnFace, ... of Types.h.
+// Widgets under a TForm live in its client area; a TMainMenu becomes the form's menu bar. Tab
+// orders, client sizes and references are applied after every component exists, handlers last,
+// so no handler runs while a layout is read. Any error throws LayoutError naming the line,
+// component and property; nothing is skipped, and the components of a failed load are removed.
 
 #include <QHash>
 #include <QString>
