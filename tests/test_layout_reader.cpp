@@ -270,6 +270,8 @@ void TestLayoutReader::valuesReachTheirProperties()
         "    Enabled = False\n"
         "    object Inner: TProbe\n"
         "      Sides = []\n"
+        "      Colour = clBtnFace\n"
+        "      Constraints.MaxWidth = 40\n"
         "      Buddy = Outer\n"
         "    end\n"
         "  end\n"
@@ -299,6 +301,8 @@ void TestLayoutReader::valuesReachTheirProperties()
     QCOMPARE(outer->side(), TProbe::sdMiddle);
     QCOMPARE(outer->sides(), TProbe::TSides(TProbe::skRight | TProbe::skBottom));
     QCOMPARE(inner->sides(), TProbe::TSides());
+    QCOMPARE(inner->colour(), clBtnFace);
+    QCOMPARE(inner->maximumWidth(), 40);
     QCOMPARE(outer->alignment(), Qt::AlignHCenter | Qt::AlignVCenter);
     QCOMPARE(outer->buddy(), inner);
     QCOMPARE(inner->buddy(), outer); // a reference back to a component made earlier
