@@ -1,0 +1,128 @@
+#include "THelpForm.h"
+
+#include "Anchors.h"
+#include "RtfReader.h"
+#include "TBoardImage.h"
+#include "TButton.h"
+#include "TLabel.h"
+#include "TSetupSupporter.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFont>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTextDocument>
+#include <QTextEdit>
+
+namespace {
+
+constexpr int kTextWidth = 305;
+constexpr int kButtonWidth = 73;
+
+// RTF is 8-bit text: characters beyond ASCII travel as \uN escapes.
+QByteArray toRtfBytes(const QString& text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (const QChar ch : text) {
+        if (ch.unicode() < 0x80)
+            bytes += static_cast<char>(ch.unicode());
+        else
+            bytes += "\\u" + QByteArray::number(static_cast<qint16>(ch.unicode())) + '?';
+    }
+    return bytes;
+}
+
+TButton* makeButton(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* button = new TButton(parent);
+    button->setObjectName(name);
+    button->setAccessibleName(caption);
+    button->setGeometry(0, 105, kButtonWidth, 25);
+    button->setCancel(true);
+    button->setCaption(caption);
+    return button;
+}
+
+} // namespace
+
+THelpForm::THelpForm(QWidget* mainForm, const QString& helpRtf)
+    : TForm(mainForm, Qt::Window | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("HelpForm"));
+    setCaption(QStringLiteral("Help"));
+    QWidget* client = clientArea();
+    TSetupSupporter::setClientSize(*this, {kTextWidth, client->height()});
+
+    HelpLabel = new TLabel(client);
+    HelpLabel->setObjectName(QStringLiteral("HelpLabel"));
+    HelpLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    HelpLabel->setCaption(QStringLiteral("How to use this program"));
+    QFont labelFont(QStringLiteral("Arial"));
+    labelFont.setPointSize(12);
+    labelFont.setBold(true);
+    HelpLabel->setFont(labelFont);
+    HelpLabel->setGeometry(0, 0, kTextWidth, HelpLabel->sizeHint().height());
+
+    HelpRich = new QTextEdit(client);
+    HelpRich->setObjectName(QStringLiteral("HelpRich"));
+    HelpRich->setAccessibleName(QStringLiteral("HelpRich"));
+    HelpRich->setGeometry(0, 24, kTextWidth, 73);
+    HelpRich->setReadOnly(true);
+    HelpRich->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette palette = HelpRich->palette();
+    palette.setColor(QPalette::Base, QColor(0, 32, 0));
+    HelpRich->setPalette(palette);
+    loadRtf(*HelpRich->document(), toRtfBytes(helpRtf));
+
+    // Both are cancel buttons; Esc presses Close, the first one.
+    CloseButton = makeButton(client, QStringLiteral("CloseButton"), QStringLiteral("Close"));
+    StartButton = makeButton(client, QStringLiteral("StartButton"), QStringLiteral("Start"));
+    StartButton->OnClick = [this](QObject* sender) { StartButtonClick(sender); };
+
+    TSetupSupporter::fitToControls(*this);
+    TSetupSupporter::setClientSize(*this, clientSize() + QSize(0, 8));
+
+    const int width = clientSize().width();
+    Anchors::setAnchors(HelpRich, Anchors::akLeft | Anchors::akTop | Anchors::akRight | Anchors::akBottom);
+    Anchors::setAnchors(HelpLabel, Anchors::akLeft | Anchors::akTop | Anchors::akRight);
+    CloseButton->move(width / 3 - kButtonWidth / 2, CloseButton->y());
+    StartButton->move(2 * width / 3 - kButtonWidth / 2, StartButton->y());
+    Anchors::setAnchors(CloseButton, Anchors::akBottom);
+    Anchors::setAnchors(StartButton, Anchors::akBottom);
+
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    TSetupSupporter::setClientSize(*this, TSetupSupporter::scaleToScreen(clientSize(), screen ? screen->geometry().height() : 0));
+}
+
+void THelpForm::StartButtonClick(QObject* /*sender*/)
+{
+    hide();
+    QWidget* form = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!form)
+        return;
+    auto* tform = qobject_cast<TForm*>(form);
+    QWidget* controls = tform ? tform->clientArea() : form;
+    const auto children = controls->children();
+    for (QObject* child : children) {
+        if (auto* board = qobject_cast<TBoardImage*>(child)) {
+            QEvent startSetup(TBoardImage::StartSetupEvent);
+            QCoreApplication::sendEvent(board, &startSetup);
+            return;
+        }
+    }
+}
+
+void THelpForm::showEvent(QShowEvent* event)
+{
+    // Centred on the main form each time it is shown.
+    if (!event->spontaneous() && parentWidget()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(parentWidget()->window()->frameGeometry().center());
+        move(frame.topLeft());
+    }
+    TForm::showEvent(event);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The help window: a title, the rich-text explanation of how to use the program, and Close and
+// Start buttons. Sized once when built: fitted to its controls, then scaled to the screen height.
+// Start hides the window and sends the start-of-tour event to the main form's board image.
+
+#include "TForm.h"
+
+#include <QString>
+
+class QShowEvent;
+class QTextEdit;
+class TButton;
+class TLabel;
+
+class THelpForm : public TForm {
+    Q_OBJECT
+
+public:
+    // `mainForm` owns the window; `helpRtf` is the RTF text shown in HelpRich.
+    THelpForm(QWidget* mainForm, const QString& helpRtf);
+
+    QTextEdit* HelpRich;
+    TLabel* HelpLabel;
+    TButton* CloseButton;
+    TButton* StartButton;
+
+    void StartButtonClick(QObject* sender);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};

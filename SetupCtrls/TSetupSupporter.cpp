@@ -1,0 +1,560 @@
+#include "TSetupSupporter.h"
+
+#include "Anchors.h"
+#include "Application.h"
+#include "MessageService.h"
+#include "RegistryStore.h"
+#include "TButton.h"
+#include "TComboBox.h"
+#include "TForm.h"
+#include "THelpForm.h"
+#include "TLabel.h"
+#include "TMainMenu.h"
+#include "TMemo.h"
+#include "TMenuItem.h"
+#include "TPCIForm.h"
+#include "TTechForm.h"
+
+#include <QFont>
+#include <QLayout>
+#include <QMainWindow>
+#include <QPalette>
+#include <QTimerEvent>
+#include <QtEndian>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr qint64 kRecordSize = 64;
+constexpr qint64 kMaxRecords = 64;
+constexpr int kMaxCalibPanels = 256;
+
+void showAndRaise(QWidget* window)
+{
+    if (!window)
+        return;
+    if (window->isVisible())
+        window->raise();
+    window->show();
+    window->activateWindow();
+}
+
+TMainMenu* findMainMenu(QWidget* form)
+{
+    if (auto* window = qobject_cast<QMainWindow*>(form)) {
+        if (auto* menu = qobject_cast<TMainMenu*>(window->menuWidget()))
+            return menu;
+    }
+    return form->findChild<TMainMenu*>();
+}
+
+} // namespace
+
+TSetupSupporter::TSetupSupporter(QObject* parent)
+    : QObject(parent)
+{
+}
+
+TSetupSupporter::~TSetupSupporter()
+{
+    m_calibrating = false;
+    m_timer.stop();
+}
+
+void TSetupSupporter::setCompanyName(const QString& value)
+{
+    if (value == m_companyName)
+        return;
+    m_companyName = value;
+}
+
+void TSetupSupporter::setCardNameA(const QString& value)
+{
+    if (value == m_cardNameA)
+        return;
+    m_cardNameA = value;
+}
+
+void TSetupSupporter::setCardNameB(const QString& value)
+{
+    if (value == m_cardNameB)
+        return;
+    m_cardNameB = value;
+}
+
+void TSetupSupporter::setUseCardNameB(bool value)
+{
+    if (value == m_useCardNameB)
+        return;
+    m_useCardNameB = value;
+}
+
+void TSetupSupporter::setCallHow(const QString& value)
+{
+    if (value == m_callHow)
+        return;
+    m_callHow = value;
+}
+
+void TSetupSupporter::setMultiPort(bool value)
+{
+    if (value == m_multiPort)
+        return;
+    m_multiPort = value;
+}
+
+void TSetupSupporter::setChannels(quint8 value)
+{
+    if (value == m_channels)
+        return;
+    m_channels = value;
+}
+
+void TSetupSupporter::setChangeButtons(bool value)
+{
+    if (value == m_changeButtons)
+        return;
+    m_changeButtons = value;
+}
+
+void TSetupSupporter::setBSeries(bool value)
+{
+    if (value == m_bSeries)
+        return;
+    m_bSeries = value;
+}
+
+void TSetupSupporter::setOnBeginCalib(const TNotifyEvent& handler)
+{
+    m_onBeginCalib = handler;
+    UpdateTimer();
+}
+
+QWidget* TSetupSupporter::mainForm() const
+{
+    if (m_mainForm)
+        return m_mainForm;
+    auto* widget = qobject_cast<QWidget*>(parent());
+    return widget ? widget->window() : nullptr;
+}
+
+QString TSetupSupporter::cardName() const
+{
+    return m_useCardNameB ? m_cardNameB : m_cardNameA;
+}
+
+void TSetupSupporter::AppIdle(QObject* /*sender*/, bool& /*done*/)
+{
+    Application::clearOnIdle();
+    Application::guarded([this] { BuildWindows(); });
+}
+
+void TSetupSupporter::BuildWindows()
+{
+    if (m_built)
+        return;
+    QWidget* form = mainForm();
+    if (!form)
+        throw AppError(QStringLiteral("%1 has no main form to build its windows on").arg(objectName()));
+    m_built = true;
+    const QString name = cardName();
+
+    buildHeaderLabel(form);
+
+    auto* help = new THelpForm(form, helpText());
+    help->CloseButton->OnClick = [this](QObject* sender) { CloseButtonClick(sender); };
+    HelpForm = help;
+
+    auto* tech = new TTechForm(form, techText(m_companyName, m_callHow));
+    tech->CloseButton->OnClick = [this](QObject* sender) { CloseButtonClick(sender); };
+    TechForm = tech;
+
+    bool cardFound = true;
+    if (OnGetCardString)
+        cardFound = buildCardList(form);
+    else
+        PCIForm = nullptr;
+
+    if (HeaderLabel)
+        HeaderLabel->setCaption(cardFound ? titleCaption(name, m_bSeries) : notFoundCaption(name, m_bSeries));
+    m_helpPending = true;
+    UpdateTimer();
+}
+
+void TSetupSupporter::buildHeaderLabel(QWidget* form)
+{
+    auto* tform = qobject_cast<TForm*>(form);
+    QWidget* host = tform ? tform->clientArea() : form;
+    auto* label = new TLabel(host);
+    label->setObjectName(QStringLiteral("HeaderLabel"));
+    // A label shows its name until it gets a caption.
+    label->setCaption(QStringLiteral("HeaderLabel"));
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(18);
+    font.setBold(true);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(palette);
+    label->setGeometry(0, 0, host->width(), label->sizeHint().height());
+    Anchors::setAnchors(label, Anchors::akLeft | Anchors::akTop | Anchors::akRight);
+    label->show();
+    HeaderLabel = label;
+}
+
+bool TSetupSupporter::buildCardList(QWidget* form)
+{
+    const QString name = cardName();
+    if (TMainMenu* menu = findMainMenu(form)) {
+        const auto items = menu->items();
+        const auto file = std::find_if(items.begin(), items.end(),
+                                       [](const TMenuItem* item) { return item->caption() == QLatin1String("&File"); });
+        if (file != items.end()) {
+            auto* entry = new TMenuItem(*file);
+            entry->setObjectName(QStringLiteral("DisplayPCI"));
+            entry->setCaption(QStringLiteral("Display ") + name + QStringLiteral(" Cards Installed"));
+            entry->OnClick = [this](QObject* sender) { DisplayPCIClick(sender); };
+            (*file)->insert(0, entry);
+        }
+    }
+
+    auto* pci = new TPCIForm(form, name + QStringLiteral(" Cards installed"));
+    pci->CloseButton->OnClick = [this](QObject* sender) { CloseButtonClick(sender); };
+    PCIForm = pci;
+    pci->show();
+    return scanRegistry();
+}
+
+// Offers every record with the maker's vendor ID to OnGetCardString. Only whole records that were
+// actually read are looked at, and never more than the 64 the list was made for.
+bool TSetupSupporter::scanRegistry()
+{
+    qint64 count = 0;
+    QByteArray records;
+    {
+        RegistryStore& store = m_registry ? *m_registry : RegistryStore::defaultStore();
+        const auto key = store.openLocalMachine(QString::fromLatin1(SysfsRegistryStore::kParametersKey));
+        if (key) {
+            count = Registry::readDWord(*key, QStringLiteral("NumDevices")).value_or(0);
+            if (count > 0)
+                records = Registry::readBinary(*key, QStringLiteral("PCICommonConfig"), count * kRecordSize);
+        }
+    }
+
+    bool found = false;
+    if (count > 0) {
+        PCIForm->PCIMemo->clear();
+        const qint64 usable = std::min({count, kMaxRecords, records.size() / kRecordSize});
+        for (qint64 i = 0; i < usable; ++i) {
+            const auto* record = reinterpret_cast<const quint8*>(records.constData() + i * kRecordSize);
+            if (qFromLittleEndian<quint16>(record) != CardVendorID)
+                continue;
+            const QString line = OnGetCardString(this, record);
+            if (!line.isEmpty() && PCIForm) {
+                PCIForm->PCIMemo->appendPlainText(line);
+                found = true;
+            }
+        }
+    }
+    if (!found && PCIForm)
+        PCIForm->PCIMemo->setPlainText(QStringLiteral("No Card Found In Registry"));
+    return found;
+}
+
+void TSetupSupporter::CloseButtonClick(QObject* sender)
+{
+    if (auto* control = qobject_cast<QWidget*>(sender))
+        control->window()->hide();
+}
+
+void TSetupSupporter::DisplayPCIClick(QObject* /*sender*/)
+{
+    showAndRaise(PCIForm);
+}
+
+QString TSetupSupporter::titleCaption(const QString& cardName, bool bSeries)
+{
+    return cardName + (bSeries ? QStringLiteral(" Series") : QString()) + QStringLiteral(" Setup Program");
+}
+
+QString TSetupSupporter::notFoundCaption(const QString& cardName, bool bSeries)
+{
+    return QStringLiteral("No ") + cardName + (bSeries ? QStringLiteral(" Series Card") : QString())
+        + QStringLiteral(" Found");
+}
+
+int TSetupSupporter::roundHalfEven(double value)
+{
+    if (std::abs(value - std::trunc(value)) == 0.5)
+        return static_cast<int>(2.0 * std::round(value / 2.0));
+    return static_cast<int>(std::round(value));
+}
+
+QSize TSetupSupporter::scaleToScreen(QSize clientSize, int screenHeight)
+{
+    double scale = screenHeight / 300.0;
+    if (!(scale >= 1.0))
+        scale = 1.0;
+    return {roundHalfEven(clientSize.width() * scale), roundHalfEven(clientSize.height() * scale)};
+}
+
+void TSetupSupporter::fitToControls(TForm& form)
+{
+    QWidget* client = form.clientArea();
+    QList<QWidget*> controls;
+    QRect box;
+    const auto children = client->children();
+    for (QObject* child : children) {
+        auto* control = qobject_cast<QWidget*>(child);
+        if (!control || control->isWindow())
+            continue;
+        controls.append(control);
+        box = box.united(control->geometry());
+    }
+    if (controls.isEmpty())
+        return;
+    for (QWidget* control : controls)
+        control->move(control->pos() - box.topLeft());
+    setClientSize(form, box.size());
+}
+
+void TSetupSupporter::setClientSize(TForm& form, QSize size)
+{
+    // A hidden window gets no resize events, so its layout must be redone by hand to learn the
+    // frame around the client area and to give the client area its new size.
+    QLayout* layout = form.layout();
+    const auto relayout = [layout] {
+        if (layout) {
+            layout->invalidate();
+            layout->activate();
+        }
+    };
+    relayout();
+    const QSize frame = form.size() - form.clientArea()->size();
+    form.resize(size + frame);
+    relayout();
+}
+
+void TSetupSupporter::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != m_timer.timerId()) {
+        QObject::timerEvent(event);
+        return;
+    }
+    // While the error report of a failed tick is open no further tick arrives.
+    const QPointer<TSetupSupporter> self(this);
+    Application::guarded([this] {
+        try {
+            TimerTick();
+        } catch (...) {
+            m_timer.stop();
+            m_reportOpen = true;
+            throw;
+        }
+    });
+    if (self && m_reportOpen) {
+        m_reportOpen = false;
+        Application::guarded([this] { UpdateTimer(); });
+    }
+}
+
+void TSetupSupporter::UpdateTimer()
+{
+    m_timer.stop();
+    if ((m_calibrating || m_helpPending) && !m_reportOpen) {
+        m_timer.start(kTimerPeriodMs, this);
+        if (!m_timer.isActive())
+            throw AppError(QStringLiteral("Not enough timers available"));
+    }
+}
+
+void TSetupSupporter::TimerTick()
+{
+    if (m_helpPending) {
+        showAndRaise(HelpForm);
+        m_helpPending = false;
+        UpdateTimer();
+        return;
+    }
+    if (m_calibrating)
+        pollCycle();
+}
+
+// --- Texts ---
+
+QString TSetupSupporter::helpText() const
+{
+    return helpText(m_companyName, cardName(), m_bSeries, m_multiPort, static_cast<bool>(OnGetCardString));
+}
+
+QString TSetupSupporter::helpText(const QString& companyName, const QString& cardName, bool bSeries, bool multiPort,
+                                  bool cardList)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    QString text;
+    text += QStringLiteral(R"({\rtf1\ansi\ansicpg1252\deff0\deflang1033{\fonttbl{\f0\fswiss\fprq2\fcharset0 Verdana;}})"
+                           R"({\colortbl\red255\green255\blue255;\red255\green255\blue64;\red64\green64\blue255;)"
+                           R"(\red255\green64\blue64;}\viewkind4\uc1\pard\f0\fs24\cf0)")
+        + crlf;
+    text += companyName + u' ' + cardName + (bSeries ? QStringLiteral(" Series") : QString());
+    text += QStringLiteral(R"( Setup Program\par\par)") + crlf;
+    text += QStringLiteral("This program will help you configure the option jumpers and settings associated with "
+                           R"(this product. You should have the product in-hand when first using this program.\par\par)")
+        + crlf;
+    text += QStringLiteral(R"({\cf1\fs32\b Yellow circles} provide information on configuring jumpers and switches.)"
+                           R"(\par\par)")
+        + crlf;
+    text += QStringLiteral(R"({\cf2\fs32\b Blue circles} are informational only. They provide information on )"
+                           R"(standard and optional features of the product family.\par\par)")
+        + crlf;
+    text += QStringLiteral(R"({\cf3\fs32\b Red circles} handle calibration and types of configuration that require )"
+                           "actually controlling the hardware device. Run this setup program again once the card is "
+                           "installed. ");
+    text += QStringLiteral(R"(Repeat the {\cf1 setup circles} (using the same settings) to configure this program, )"
+                           R"(then perform the {\cf3 calibration circles}.\par\par)")
+        + crlf;
+    text += QStringLiteral(R"({\fs32\b General Tips:} Recommended monitor resolution for this setup program is )"
+                           "1280x960 or larger. On a lower resolution the screen will get crowded quickly. On a "
+                           R"(higher resolution you will probably want to resize these screens larger.\par\par)")
+        + crlf;
+    text += QStringLiteral("Mouse over the highlight circles to see configuration or information popups for "
+                           R"({\cf1 setup}, {\cf2 features}, and {\cf3 calibration}. Click a highlight circle to )"
+                           "make its popup remain on-screen. ");
+    text += QStringLiteral(R"(You can have all or as many of these popups onscreen at the same time as you desire.)"
+                           R"(\par\par)")
+        + crlf;
+    if (multiPort) {
+        text += QStringLiteral(R"({\fs32\b Note:} Make sure to set the jumpers for each option group \emdash  the )"
+                               "configuration options for each port are handled identically; this program only shows "
+                               "the setup once, but you need to perform this setup for each group of options on your "
+                               R"(device.\par\par)")
+            + crlf;
+    }
+    if (cardList) {
+        text += QStringLiteral("To see a list of ") + cardName + QStringLiteral(" cards installed, click \"Display ")
+            + cardName + QStringLiteral(R"( Cards Installed" under the File menu.\par\par)") + crlf;
+    }
+    text += u'}';
+    return text;
+}
+
+QString TSetupSupporter::techText(const QString& companyName, const QString& callHow)
+{
+    return QStringLiteral("There are several ways to get technical support. First and fastest is to skim the "
+                          "relevant sections of the manual. However, some questions require personal assistance, "
+                          "and ")
+        + companyName + QStringLiteral(" stands ready to provide that help. You can call us ") + callHow
+        + QStringLiteral(" for any of your product questions.\r\n\r\nIn order to provide the best and fastest "
+                         "support possible, we ask that you be at your computer when you call, and have the ")
+        + companyName + QStringLiteral(" product manual and Software Master CD at hand.");
+}
+
+// --- Calibration ---
+
+void TSetupSupporter::registerCalibPanel(TComboBox* readout, TButton* startStopButton, QWidget* hiddenControl)
+{
+    if (m_calibPanels.size() >= kMaxCalibPanels)
+        throw AppError(QStringLiteral("At most %1 calibration panels can be registered").arg(kMaxCalibPanels));
+    m_calibPanels.append({readout, startStopButton, hiddenControl});
+}
+
+void TSetupSupporter::startCalibration()
+{
+    for (const CalibPanel& panel : std::as_const(m_calibPanels)) {
+        if (TComboBox* readout = panel.readout) {
+            for (int channel = readout->count(); channel < m_channels; ++channel)
+                readout->addItem(QStringLiteral("Channel %1\t").arg(channel));
+        }
+        if (TButton* button = panel.startStopButton; button && m_changeButtons) {
+            button->OnClick = OnStopButtonClick;
+            button->setCaption(QStringLiteral("Stop"));
+        }
+    }
+    SetCalibrating(true);
+}
+
+void TSetupSupporter::StopCalibration()
+{
+    if (m_changeButtons) {
+        for (const CalibPanel& panel : std::as_const(m_calibPanels)) {
+            if (TButton* button = panel.startStopButton) {
+                button->OnClick = OnStartButtonClick;
+                button->setCaption(QStringLiteral("Start"));
+            }
+        }
+    }
+    SetCalibrating(false);
+}
+
+void TSetupSupporter::SetCalibrating(bool value)
+{
+    if (value == m_calibrating)
+        return;
+    m_calibrating = value;
+    UpdateTimer();
+}
+
+void TSetupSupporter::ShowChannel(quint8 channel, const QString& text)
+{
+    const QString line = QStringLiteral("Channel ") + QString::number(channel) + u'\t' + text;
+    for (const CalibPanel& panel : std::as_const(m_calibPanels)) {
+        TComboBox* readout = panel.readout;
+        if (!readout)
+            continue;
+        while (readout->count() <= channel)
+            readout->addItem(QString());
+        readout->setItemText(channel, line);
+    }
+}
+
+void TSetupSupporter::pollCycle()
+{
+    const QPointer<TSetupSupporter> self(this);
+    if (m_onBeginCalib)
+        m_onBeginCalib(this);
+
+    MessageRequest box;
+    box.icon = MsgIcon::Warning;
+    box.topmost = true;
+
+    if (!OnGetCalibString) {
+        SetCalibrating(false);
+        box.caption = QStringLiteral("OnGetCalibString Not Assigned");
+        box.text = QStringLiteral("Error: calibration begun, but OnGetCalibString isn't assigned.");
+        box.buttons = MsgButton::Ok;
+        box.defaultButton = MsgButton::Ok;
+        messageBox(box);
+        if (self)
+            StopCalibration();
+        return;
+    }
+
+    for (const CalibPanel& panel : std::as_const(m_calibPanels)) {
+        if (QWidget* hidden = panel.hiddenControl)
+            hidden->hide();
+    }
+
+    bool itsAllBad = true;
+    for (int channel = 0; channel < m_channels; ++channel) {
+        const QString text = OnGetCalibString(this, static_cast<quint8>(channel), itsAllBad);
+        ShowChannel(static_cast<quint8>(channel), text);
+    }
+
+    if (itsAllBad) {
+        SetCalibrating(false);
+        box.caption = QStringLiteral("Total A/D failure");
+        box.text = QStringLiteral("Total A/D failure. The card may not be installed, or it may be installed at a "
+                                  "different base address.");
+        box.buttons = MsgButton::Retry | MsgButton::Cancel;
+        box.defaultButton = MsgButton::Cancel;
+        const MsgButton answer = messageBox(box);
+        if (!self)
+            return;
+        if (answer == MsgButton::Retry)
+            SetCalibrating(true);
+        else
+            StopCalibration();
+    }
+}

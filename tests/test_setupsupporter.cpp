@@ -1,0 +1,951 @@
+#include "Application.h"
+#include "MessageService.h"
+#include "RegistryStore.h"
+#include "TBoardImage.h"
+#include "TButton.h"
+#include "TComboBox.h"
+#include "TForm.h"
+#include "THelpForm.h"
+#include "TLabel.h"
+#include "TMainMenu.h"
+#include "TMemo.h"
+#include "TMenuItem.h"
+#include "TPCIForm.h"
+#include "TSetupSupporter.h"
+#include "TTechForm.h"
+
+#include <QEventLoop>
+#include <QFont>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTimer>
+#include <QtEndian>
+#include <memory>
+#include <optional>
+
+namespace {
+
+const QString kCallHow = QStringLiteral("Monday to Friday, 8:00 a.m. to 5:00 p.m. Central Time, at (555) 014-2290");
+const QString kKey = QStringLiteral("Software\\VORNIX\\TALMOR\\Parameters");
+const QString crlf = QStringLiteral("\r\n");
+
+// A main form with a supporter configured as the setup program configures it.
+struct Fixture {
+    std::unique_ptr<TForm> form = std::make_unique<TForm>();
+    TSetupSupporter* sup = new TSetupSupporter(form.get());
+    InMemoryRegistryStore registry;
+
+    Fixture()
+    {
+        form->setObjectName(QStringLiteral("MainForm"));
+        form->resize(900, 700);
+        sup->setObjectName(QStringLiteral("SetSup"));
+        sup->setCompanyName(QStringLiteral("KELDO"));
+        sup->setCardNameA(QStringLiteral("TRELLIS-A"));
+        sup->setCardNameB(QStringLiteral("TRELLIS-B"));
+        sup->setCallHow(kCallHow);
+        sup->setMultiPort(true);
+        sup->setRegistry(&registry);
+        form->show();
+    }
+
+    // A "&File" menu holding "&Exit", as the setup program's form has.
+    TMenuItem* addFileMenu(const QString& caption = QStringLiteral("&File"))
+    {
+        auto* menu = new TMainMenu(form.get());
+        form->setMenuBar(menu);
+        auto* file = new TMenuItem(menu);
+        file->setCaption(caption);
+        auto* exit = new TMenuItem(file);
+        exit->setCaption(QStringLiteral("&Exit"));
+        return file;
+    }
+};
+
+// Runs a real event loop (idle moments come only when it waits) until the idle hook has run.
+void runUntilIdle(Fixture& f)
+{
+    QEventLoop loop;
+    Application::setOnIdle([&](QObject* sender, bool& done) {
+        f.sup->AppIdle(sender, done);
+        loop.quit();
+    });
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit); // a safety net only
+    loop.exec();
+}
+
+// A supporter with two registered calibration panels.
+struct Calib {
+    QWidget host;
+    TSetupSupporter sup;
+    QList<TComboBox*> readouts;
+    QList<TButton*> buttons;
+    QList<QWidget*> hidden;
+    int startClicks = 0;
+    int stopClicks = 0;
+
+    Calib()
+    {
+        for (int i = 0; i < 2; ++i) {
+            readouts << new TComboBox(&host);
+            buttons << new TButton(&host);
+            buttons.last()->setCaption(QStringLiteral("Go"));
+            hidden << new QWidget(&host);
+            sup.registerCalibPanel(readouts.last(), buttons.last(), hidden.last());
+        }
+        sup.OnStartButtonClick = [this](QObject*) { ++startClicks; };
+        sup.OnStopButtonClick = [this](QObject*) { ++stopClicks; };
+        host.show();
+    }
+
+    QStringList captions() const { return {buttons.at(0)->caption(), buttons.at(1)->caption()}; }
+};
+
+// Counts the start-of-tour events a board image receives.
+class StartSetupCounter : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == TBoardImage::StartSetupEvent)
+            ++count;
+        return false;
+    }
+};
+
+QByteArray record(quint16 vendor, quint16 device)
+{
+    QByteArray r(64, char(device & 0xFF));
+    qToLittleEndian(vendor, r.data());
+    qToLittleEndian(device, r.data() + 2);
+    return r;
+}
+
+std::optional<QTextCharFormat> formatOf(const QTextDocument& doc, const QString& text)
+{
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().text().contains(text))
+                return it.fragment().charFormat();
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+class TestSetupSupporter : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+
+    void defaults();
+    void helpText_data();
+    void helpText();
+    void helpDocumentRendersFormats();
+    void roundHalfEven_data();
+    void roundHalfEven();
+    void scaleToScreen_data();
+    void scaleToScreen();
+    void helpWindowAtTestScreen();
+    void techWindow();
+    void headerLabel_data();
+    void headerLabel();
+    void twoIdleMomentsBuildOnce();
+    void timerShowsHelpOnce();
+    void startWithoutBoardImageOnlyHides();
+    void startSendsTheEventToTheFirstBoardImage();
+    void escHidesWindow_data();
+    void escHidesWindow();
+
+    void noCardHandlerLeavesMenuAndRegistryAlone();
+    void cardList_data();
+    void cardList();
+    void cardListMenuEntry_data();
+    void cardListMenuEntry();
+    void cardListWindowGeometry();
+    void cardListInvalidDataEndsBuild();
+
+    void calibrationPollsEveryChannel();
+    void calibrationAllBadRetryThenCancel();
+    void calibrationWithoutChannels();
+    void calibrationKeepsButtonsWhenNotToChange();
+    void calibrationWithoutReadingHandler();
+    void calibrationErrorReportPausesPolling();
+    void calibrationSkipsDeletedControls();
+    void calibrationBeginHandlerRestartsOnlyARunningTimer();
+};
+
+void TestSetupSupporter::cleanup()
+{
+    Application::clearOnIdle();
+}
+
+void TestSetupSupporter::defaults()
+{
+    TSetupSupporter sup;
+    QCOMPARE(sup.companyName(), QString());
+    QCOMPARE(sup.useCardNameB(), false);
+    QCOMPARE(sup.multiPort(), false);
+    QCOMPARE(sup.channels(), quint8(8));
+    QCOMPARE(sup.changeButtons(), true);
+    QCOMPARE(sup.bSeries(), true);
+    QVERIFY(!sup.timerActive());
+    QVERIFY(!sup.HelpForm && !sup.TechForm && !sup.HeaderLabel && !sup.PCIForm);
+    // Published names, as a layout gives them.
+    QVERIFY(sup.setProperty("Channels", QVariant::fromValue<quint8>(3)));
+    QCOMPARE(sup.channels(), quint8(3));
+    QVERIFY(sup.setProperty("bSeries", false));
+    QVERIFY(sup.setProperty("OnGetCardString", QVariant::fromValue(TPCIEvent([](QObject*, const quint8*) {
+                                return QString();
+                            }))));
+    QVERIFY(sup.OnGetCardString);
+}
+
+void TestSetupSupporter::helpText_data()
+{
+    QTest::addColumn<bool>("bSeries");
+    QTest::addColumn<bool>("useCardNameB");
+    QTest::addColumn<bool>("multiPort");
+    QTest::addColumn<bool>("cardHandler");
+    QTest::addColumn<QString>("firstParagraph");
+    QTest::addColumn<QString>("cardName");
+
+    QTest::newRow("this program") << true << false << true << false << "KELDO TRELLIS-A Series Setup Program"
+                                  << "TRELLIS-A";
+    QTest::newRow("without Series") << false << false << true << false << "KELDO TRELLIS-A Setup Program"
+                                    << "TRELLIS-A";
+    QTest::newRow("card name B") << true << true << true << false << "KELDO TRELLIS-B Series Setup Program"
+                                 << "TRELLIS-B";
+    QTest::newRow("single port") << true << false << false << false << "KELDO TRELLIS-A Series Setup Program"
+                                 << "TRELLIS-A";
+    QTest::newRow("with card list") << true << false << true << true << "KELDO TRELLIS-A Series Setup Program"
+                                    << "TRELLIS-A";
+    QTest::newRow("card list, B, single port") << true << true << false << true
+                                               << "KELDO TRELLIS-B Series Setup Program" << "TRELLIS-B";
+}
+
+void TestSetupSupporter::helpText()
+{
+    QFETCH(bool, bSeries);
+    QFETCH(bool, useCardNameB);
+    QFETCH(bool, multiPort);
+    QFETCH(bool, cardHandler);
+    QFETCH(QString, firstParagraph);
+    QFETCH(QString, cardName);
+
+    TSetupSupporter sup;
+    sup.setCompanyName(QStringLiteral("KELDO"));
+    sup.setCardNameA(QStringLiteral("TRELLIS-A"));
+    sup.setCardNameB(QStringLiteral("TRELLIS-B"));
+    sup.setBSeries(bSeries);
+    sup.setUseCardNameB(useCardNameB);
+    sup.setMultiPort(multiPort);
+    if (cardHandler)
+        sup.OnGetCardString = [](QObject*, const quint8*) { return QString(); };
+
+    QString expected =
+        QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset0 "
+                       "Verdana;}}{\\colortbl\\red255\\green255\\blue255;\\red255\\green255\\blue64;\\red64\\green64"
+                       "\\blue255;\\red255\\green64\\blue64;}\\viewkind4\\uc1\\pard\\f0\\fs24\\cf0\r\n")
+        + firstParagraph + QStringLiteral("\\par\\par\r\n")
+        + QStringLiteral("This program will help you configure the option jumpers and settings associated with this "
+                         "product. You should have the product in-hand when first using this program.\\par\\par\r\n"
+                         "{\\cf1\\fs32\\b Yellow circles} provide information on configuring jumpers and "
+                         "switches.\\par\\par\r\n"
+                         "{\\cf2\\fs32\\b Blue circles} are informational only. They provide information on standard "
+                         "and optional features of the product family.\\par\\par\r\n"
+                         "{\\cf3\\fs32\\b Red circles} handle calibration and types of configuration that require "
+                         "actually controlling the hardware device. Run this setup program again once the card is "
+                         "installed. Repeat the {\\cf1 setup circles} (using the same settings) to configure this "
+                         "program, then perform the {\\cf3 calibration circles}.\\par\\par\r\n"
+                         "{\\fs32\\b General Tips:} Recommended monitor resolution for this setup program is 1280x960 "
+                         "or larger. On a lower resolution the screen will get crowded quickly. On a higher "
+                         "resolution you will probably want to resize these screens larger.\\par\\par\r\n"
+                         "Mouse over the highlight circles to see configuration or information popups for {\\cf1 "
+                         "setup}, {\\cf2 features}, and {\\cf3 calibration}. Click a highlight circle to make its "
+                         "popup remain on-screen. You can have all or as many of these popups onscreen at the same "
+                         "time as you desire.\\par\\par\r\n");
+    if (multiPort) {
+        expected += QStringLiteral(
+            "{\\fs32\\b Note:} Make sure to set the jumpers for each option group \\emdash  the configuration "
+            "options for each port are handled identically; this program only shows the setup once, but you need to "
+            "perform this setup for each group of options on your device.\\par\\par\r\n");
+    }
+    if (cardHandler) {
+        expected += QStringLiteral("To see a list of %1 cards installed, click \"Display %1 Cards Installed\" under "
+                                   "the File menu.\\par\\par\r\n")
+                        .arg(cardName);
+    }
+    expected += u'}';
+
+    QCOMPARE(sup.helpText(), expected);
+}
+
+void TestSetupSupporter::helpDocumentRendersFormats()
+{
+    Fixture f;
+    f.sup->BuildWindows();
+    const QTextDocument& doc = *f.sup->HelpForm->HelpRich->document();
+    QCOMPARE(doc.begin().text(), QStringLiteral("KELDO TRELLIS-A Series Setup Program"));
+
+    const auto body = formatOf(doc, QStringLiteral("Setup Program"));
+    QVERIFY(body);
+    QCOMPARE(body->foreground().color(), QColor(255, 255, 255));
+    QCOMPARE(body->fontPointSize(), 12.0);
+    QCOMPARE(body->fontFamilies().toStringList(), QStringList{QStringLiteral("Verdana")});
+
+    const struct {
+        const char* words;
+        QColor colour;
+    } headings[] = {{"Yellow circles", QColor(255, 255, 64)},
+                    {"Blue circles", QColor(64, 64, 255)},
+                    {"Red circles", QColor(255, 64, 64)},
+                    {"General Tips:", QColor(255, 255, 255)}};
+    for (const auto& heading : headings) {
+        const auto format = formatOf(doc, QString::fromLatin1(heading.words));
+        QVERIFY2(format, heading.words);
+        QCOMPARE(format->foreground().color(), heading.colour);
+        QCOMPARE(format->fontPointSize(), 16.0);
+        QCOMPARE(format->fontWeight(), int(QFont::Bold));
+    }
+    const auto setup = formatOf(doc, QStringLiteral("setup circles"));
+    QVERIFY(setup);
+    QCOMPARE(setup->foreground().color(), QColor(255, 255, 64));
+    QCOMPARE(setup->fontWeight(), int(QFont::Normal));
+    QVERIFY(doc.toPlainText().contains(QString::fromUtf8("option group — the configuration")));
+    QCOMPARE(f.sup->HelpForm->HelpRich->palette().color(QPalette::Base), QColor(0, 32, 0));
+    QVERIFY(f.sup->HelpForm->HelpRich->isReadOnly());
+}
+
+void TestSetupSupporter::roundHalfEven_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("half down to even") << 2.5 << 2;
+    QTest::newRow("half up to even") << 3.5 << 4;
+    QTest::newRow("zero and a half") << 0.5 << 0;
+    QTest::newRow("negative half") << -2.5 << -2;
+    QTest::newRow("below half") << 780.4 << 780;
+    QTest::newRow("above half") << 780.8 << 781;
+}
+
+void TestSetupSupporter::roundHalfEven()
+{
+    QFETCH(double, value);
+    QFETCH(int, expected);
+    QCOMPARE(TSetupSupporter::roundHalfEven(value), expected);
+}
+
+void TestSetupSupporter::scaleToScreen_data()
+{
+    QTest::addColumn<int>("screenHeight");
+    QTest::addColumn<QSize>("expected");
+    QTest::newRow("no screen") << 0 << QSize(305, 138);
+    QTest::newRow("240 never scaled down") << 240 << QSize(305, 138);
+    QTest::newRow("300") << 300 << QSize(305, 138);
+    QTest::newRow("600") << 600 << QSize(610, 276);
+    QTest::newRow("768") << 768 << QSize(781, 353);
+    QTest::newRow("960") << 960 << QSize(976, 442);
+    QTest::newRow("1024") << 1024 << QSize(1041, 471);
+    QTest::newRow("1200") << 1200 << QSize(1220, 552);
+}
+
+void TestSetupSupporter::scaleToScreen()
+{
+    QFETCH(int, screenHeight);
+    QFETCH(QSize, expected);
+    QCOMPARE(TSetupSupporter::scaleToScreen({305, 138}, screenHeight), expected);
+}
+
+void TestSetupSupporter::helpWindowAtTestScreen()
+{
+    Fixture f;
+    f.sup->BuildWindows();
+    THelpForm* help = f.sup->HelpForm;
+    QVERIFY(help);
+    QCOMPARE(help->parentWidget(), f.form.get());
+    QCOMPARE(help->caption(), QStringLiteral("Help"));
+    QVERIFY(help->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QTRY_VERIFY(help->isVisible());
+
+    QCOMPARE(help->clientSize(), QSize(1041, 471));
+    // The text view grew with the window; the buttons kept 8 pixels to the bottom edge and their
+    // centres at a third and two thirds of the width.
+    QCOMPARE(help->HelpRich->geometry(), QRect(0, 24, 1041, 73 + 333));
+    for (TButton* button : {help->CloseButton, help->StartButton}) {
+        QCOMPARE(button->size(), QSize(73, 25));
+        QCOMPARE(button->geometry().bottom() + 1, 471 - 8);
+    }
+    QVERIFY(qAbs(help->CloseButton->geometry().center().x() - 1041 / 3) <= 1);
+    QVERIFY(qAbs(help->StartButton->geometry().center().x() - 2 * 1041 / 3) <= 1);
+    QCOMPARE(help->CloseButton->caption(), QStringLiteral("Close"));
+    QCOMPARE(help->StartButton->caption(), QStringLiteral("Start"));
+    QVERIFY(help->CloseButton->cancel() && help->StartButton->cancel());
+    QCOMPARE(help->HelpLabel->caption(), QStringLiteral("How to use this program"));
+    QCOMPARE(help->HelpLabel->width(), 1041);
+    QCOMPARE(help->HelpLabel->font().pointSize(), 12);
+    QVERIFY(help->HelpLabel->font().bold());
+    QVERIFY((help->frameGeometry().center() - f.form->frameGeometry().center()).manhattanLength() <= 2);
+}
+
+void TestSetupSupporter::techWindow()
+{
+    Fixture f;
+    f.sup->BuildWindows();
+    TTechForm* tech = f.sup->TechForm;
+    QVERIFY(tech);
+    QVERIFY(!tech->isVisible());
+    tech->show();
+    QCOMPARE(tech->caption(), QStringLiteral("Technical Support"));
+    QVERIFY(tech->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QCOMPARE(tech->clientSize(), QSize(305, 122));
+    QCOMPARE(tech->TechMemo->geometry(), QRect(0, 0, 305, 89));
+    QCOMPARE(tech->CloseButton->geometry(), QRect(116, 97, 73, 25));
+    QVERIFY(tech->TechMemo->isReadOnly());
+    QVERIFY(tech->CloseButton->cancel());
+
+    const QStringList lines = {
+        QStringLiteral("There are several ways to get technical support. First and fastest is to skim the relevant "
+                       "sections of the manual. However, some questions require personal assistance, and KELDO stands "
+                       "ready to provide that help. You can call us ")
+            + kCallHow + QStringLiteral(" for any of your product questions."),
+        QString(),
+        QStringLiteral("In order to provide the best and fastest support possible, we ask that you be at your "
+                       "computer when you call, and have the KELDO product manual and Software Master CD at hand.")};
+    QCOMPARE(tech->TechMemo->lines(), lines);
+    QCOMPARE(TSetupSupporter::techText(QStringLiteral("KELDO"), kCallHow), lines.join(crlf));
+
+    // Resizing keeps the memo filling the window and the button centred at the bottom.
+    TSetupSupporter::setClientSize(*tech, {405, 222});
+    QTRY_COMPARE(tech->TechMemo->geometry(), QRect(0, 0, 405, 189));
+    QCOMPARE(tech->CloseButton->geometry().bottom() + 1, 222);
+    QVERIFY(qAbs(tech->CloseButton->geometry().center().x() - 405 / 2) <= 1);
+}
+
+void TestSetupSupporter::headerLabel_data()
+{
+    QTest::addColumn<bool>("bSeries");
+    QTest::addColumn<bool>("useCardNameB");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("this program") << true << false << "TRELLIS-A Series Setup Program";
+    QTest::newRow("without Series") << false << false << "TRELLIS-A Setup Program";
+    QTest::newRow("card name B") << true << true << "TRELLIS-B Series Setup Program";
+}
+
+void TestSetupSupporter::headerLabel()
+{
+    QFETCH(bool, bSeries);
+    QFETCH(bool, useCardNameB);
+    QFETCH(QString, caption);
+
+    Fixture f;
+    f.sup->setBSeries(bSeries);
+    f.sup->setUseCardNameB(useCardNameB);
+    f.sup->BuildWindows();
+    TLabel* label = f.sup->HeaderLabel;
+    QVERIFY(label);
+    QCOMPARE(label->objectName(), QStringLiteral("HeaderLabel"));
+    QCOMPARE(label->caption(), caption);
+    QCOMPARE(label->parentWidget(), f.form->clientArea());
+    QVERIFY(label->isVisible());
+    QCOMPARE(label->geometry().topLeft(), QPoint(0, 0));
+    QCOMPARE(label->width(), f.form->clientArea()->width());
+    QCOMPARE(label->font().pointSize(), 18);
+    QVERIFY(label->font().bold());
+    QVERIFY(label->alignment().testFlag(Qt::AlignHCenter));
+
+    TSetupSupporter::setClientSize(*f.form, {1000, 700});
+    QTRY_COMPARE(label->width(), 1000);
+    // Later property changes leave the built texts alone.
+    f.sup->setCardNameA(QStringLiteral("OTHER"));
+    QCOMPARE(label->caption(), caption);
+}
+
+void TestSetupSupporter::twoIdleMomentsBuildOnce()
+{
+    Fixture f;
+    runUntilIdle(f);
+    QVERIFY(f.sup->HelpForm);
+    QVERIFY(!Application::hasOnIdle());
+    bool done = true;
+    f.sup->AppIdle(qApp, done); // a second idle call, however it comes, builds nothing more
+    QCoreApplication::processEvents();
+    QCOMPARE(f.form->findChildren<THelpForm*>().size(), 1);
+    QCOMPARE(f.form->findChildren<TTechForm*>().size(), 1);
+    QCOMPARE(f.form->findChildren<TLabel*>(QStringLiteral("HeaderLabel"), Qt::FindChildrenRecursively).size(), 1);
+}
+
+void TestSetupSupporter::timerShowsHelpOnce()
+{
+    Fixture f;
+    QVERIFY(!f.sup->timerActive());
+    f.sup->BuildWindows();
+    QVERIFY(f.sup->helpPending());
+    QVERIFY(f.sup->timerActive());
+    QVERIFY(!f.sup->HelpForm->isVisible());
+    QTRY_VERIFY(f.sup->HelpForm->isVisible());
+    QVERIFY(!f.sup->helpPending());
+    QVERIFY(!f.sup->timerActive());
+
+    // Close hides it; showing again gives the same window with the same text.
+    const QString text = f.sup->HelpForm->HelpRich->toPlainText();
+    QTest::mouseClick(f.sup->HelpForm->CloseButton, Qt::LeftButton);
+    QVERIFY(!f.sup->HelpForm->isVisible());
+    f.sup->HelpForm->show();
+    QCOMPARE(f.sup->HelpForm->HelpRich->toPlainText(), text);
+}
+
+void TestSetupSupporter::startWithoutBoardImageOnlyHides()
+{
+    Fixture f;
+    f.sup->BuildWindows();
+    f.sup->HelpForm->show();
+    QTest::mouseClick(f.sup->HelpForm->StartButton, Qt::LeftButton);
+    QVERIFY(!f.sup->HelpForm->isVisible());
+    QVERIFY(f.form->isVisible());
+}
+
+void TestSetupSupporter::startSendsTheEventToTheFirstBoardImage()
+{
+    Fixture f;
+    auto* panel = new QWidget(f.form->clientArea());
+    auto* nested = new TBoardImage(panel); // not a direct child of the form
+    auto* first = new TBoardImage(f.form->clientArea());
+    auto* second = new TBoardImage(f.form->clientArea());
+    StartSetupCounter nestedCount, firstCount, secondCount;
+    nested->installEventFilter(&nestedCount);
+    first->installEventFilter(&firstCount);
+    second->installEventFilter(&secondCount);
+    f.sup->BuildWindows();
+    THelpForm* help = f.sup->HelpForm;
+    help->show();
+
+    QTest::keyClick(help, Qt::Key_Escape); // Close, not Start
+    QVERIFY(!help->isVisible());
+    QCOMPARE(firstCount.count, 0);
+
+    help->show();
+    QTest::mouseClick(help->StartButton, Qt::LeftButton);
+    QVERIFY(!help->isVisible());
+    QCOMPARE(firstCount.count, 1);
+    QCOMPARE(secondCount.count, 0);
+    QCOMPARE(nestedCount.count, 0);
+}
+
+void TestSetupSupporter::escHidesWindow_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("help") << "help";
+    QTest::newRow("technical support") << "tech";
+    QTest::newRow("installed cards") << "pci";
+}
+
+void TestSetupSupporter::escHidesWindow()
+{
+    QFETCH(QString, window);
+    Fixture f;
+    f.sup->OnGetCardString = [](QObject*, const quint8*) { return QString(); };
+    f.sup->BuildWindows();
+    TForm* target = window == QLatin1String("help") ? static_cast<TForm*>(f.sup->HelpForm.data())
+        : window == QLatin1String("tech")           ? static_cast<TForm*>(f.sup->TechForm.data())
+                                                    : static_cast<TForm*>(f.sup->PCIForm.data());
+    target->show();
+    QVERIFY(target->isVisible());
+    QTest::keyClick(target, Qt::Key_Escape);
+    QVERIFY(!target->isVisible());
+    QVERIFY(f.form->isVisible());
+}
+
+void TestSetupSupporter::noCardHandlerLeavesMenuAndRegistryAlone()
+{
+    Fixture f;
+    TMenuItem* file = f.addFileMenu();
+    f.sup->BuildWindows();
+    QVERIFY(!f.sup->PCIForm);
+    QCOMPARE(file->items().size(), 1);
+    QCOMPARE(f.registry.openCount(), 0);
+    QCOMPARE(f.sup->HeaderLabel->caption(), QStringLiteral("TRELLIS-A Series Setup Program"));
+}
+
+void TestSetupSupporter::cardList_data()
+{
+    QTest::addColumn<bool>("keyPresent");
+    QTest::addColumn<int>("numDevices");
+    QTest::addColumn<QByteArray>("records"); // empty: no PCICommonConfig value
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("calls");
+
+    const quint16 ours = TSetupSupporter::CardVendorID;
+    const QStringList none = {QStringLiteral("No Card Found In Registry")};
+
+    QTest::newRow("ours and another vendor") << true << 2 << record(ours, 7) + record(0x8086, 9)
+                                             << QStringList{"Card 7"} << 1;
+    QTest::newRow("two of ours in record order") << true << 3 << record(ours, 4) + record(0x10EC, 1) + record(ours, 2)
+                                                 << QStringList{"Card 4", "Card 2"} << 2;
+    QTest::newRow("empty answers only") << true << 2 << record(ours, 0) + record(ours, 0) << none << 2;
+    QTest::newRow("no record of ours") << true << 1 << record(0x8086, 7) << none << 0;
+    QTest::newRow("no key") << false << 0 << QByteArray() << none << 0;
+    QTest::newRow("NumDevices zero") << true << 0 << record(ours, 7) << none << 0;
+    QTest::newRow("NumDevices negative") << true << -3 << record(ours, 7) << none << 0;
+    QTest::newRow("PCICommonConfig missing") << true << 2 << QByteArray() << none << 0;
+
+    QByteArray many;
+    QStringList manyLines;
+    for (int i = 1; i <= 100; ++i) {
+        many += record(ours, quint16(i));
+        if (i <= 64)
+            manyLines << QStringLiteral("Card %1").arg(i);
+    }
+    QTest::newRow("NumDevices above 64 scans 64") << true << 100 << many << manyLines << 64;
+    QTest::newRow("short data scans whole records read")
+        << true << 3 << record(ours, 5) + record(ours, 6) + QByteArray(32, '\0') << QStringList{"Card 5", "Card 6"}
+        << 2;
+}
+
+void TestSetupSupporter::cardList()
+{
+    QFETCH(bool, keyPresent);
+    QFETCH(int, numDevices);
+    QFETCH(QByteArray, records);
+    QFETCH(QStringList, lines);
+    QFETCH(int, calls);
+
+    Fixture f;
+    if (keyPresent) {
+        f.registry.setDWord(kKey, QStringLiteral("NumDevices"), numDevices);
+        if (!records.isEmpty())
+            f.registry.setBinary(kKey, QStringLiteral("PCICommonConfig"), records);
+    }
+    int called = 0;
+    f.sup->OnGetCardString = [&](QObject* sender, const quint8* pcc) {
+        ++called;
+        if (sender != f.sup)
+            return QStringLiteral("wrong sender");
+        const quint16 device = qFromLittleEndian<quint16>(pcc + 2);
+        if (pcc[63] != quint8(device & 0xFF))
+            return QStringLiteral("wrong record");
+        return device == 0 ? QString() : QStringLiteral("Card %1").arg(device);
+    };
+    f.sup->BuildWindows();
+
+    QVERIFY(f.sup->PCIForm);
+    QVERIFY(f.sup->PCIForm->isVisible());
+    QCOMPARE(f.sup->PCIForm->PCIMemo->lines(), lines);
+    QCOMPARE(called, calls);
+    const bool found = lines != QStringList{QStringLiteral("No Card Found In Registry")};
+    QCOMPARE(f.sup->HeaderLabel->caption(),
+             found ? QStringLiteral("TRELLIS-A Series Setup Program") : QStringLiteral("No TRELLIS-A Series Card Found"));
+    QVERIFY(f.sup->timerActive()); // the help window still comes
+}
+
+void TestSetupSupporter::cardListMenuEntry_data()
+{
+    QTest::addColumn<QString>("fileCaption");
+    QTest::addColumn<bool>("useCardNameB");
+    QTest::addColumn<bool>("bSeries");
+    QTest::addColumn<QString>("entry"); // empty: no entry expected
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("file menu") << "&File" << false << true << "Display TRELLIS-A Cards Installed"
+                               << "TRELLIS-A Cards installed" << "No TRELLIS-A Series Card Found";
+    QTest::newRow("card name B") << "&File" << true << true << "Display TRELLIS-B Cards Installed"
+                                 << "TRELLIS-B Cards installed" << "No TRELLIS-B Series Card Found";
+    QTest::newRow("without Series") << "&File" << false << false << "Display TRELLIS-A Cards Installed"
+                                    << "TRELLIS-A Cards installed" << "No TRELLIS-A Found";
+    QTest::newRow("File without ampersand") << "File" << false << true << "" << "TRELLIS-A Cards installed"
+                                            << "No TRELLIS-A Series Card Found";
+    QTest::newRow("other case") << "&file" << false << true << "" << "TRELLIS-A Cards installed"
+                                << "No TRELLIS-A Series Card Found";
+}
+
+void TestSetupSupporter::cardListMenuEntry()
+{
+    QFETCH(QString, fileCaption);
+    QFETCH(bool, useCardNameB);
+    QFETCH(bool, bSeries);
+    QFETCH(QString, entry);
+    QFETCH(QString, caption);
+    QFETCH(QString, title);
+
+    Fixture f;
+    TMenuItem* file = f.addFileMenu(fileCaption);
+    f.sup->setUseCardNameB(useCardNameB);
+    f.sup->setBSeries(bSeries);
+    f.sup->OnGetCardString = [](QObject*, const quint8*) { return QStringLiteral("x"); };
+    f.sup->BuildWindows();
+
+    QCOMPARE(f.sup->PCIForm->caption(), caption);
+    QCOMPARE(f.sup->HeaderLabel->caption(), title);
+    QCOMPARE(f.sup->PCIForm->PCIMemo->lines(), QStringList{QStringLiteral("No Card Found In Registry")});
+    const QList<TMenuItem*> items = file->items();
+    if (entry.isEmpty()) {
+        QCOMPARE(items.size(), 1);
+        return;
+    }
+    QCOMPARE(items.size(), 2);
+    QCOMPARE(items.at(0)->objectName(), QStringLiteral("DisplayPCI"));
+    QCOMPARE(items.at(0)->caption(), entry);
+    QCOMPARE(items.at(1)->caption(), QStringLiteral("&Exit"));
+
+    f.sup->PCIForm->hide();
+    items.at(0)->click();
+    QVERIFY(f.sup->PCIForm->isVisible());
+}
+
+void TestSetupSupporter::cardListWindowGeometry()
+{
+    Fixture f;
+    f.sup->OnGetCardString = [](QObject*, const quint8*) { return QString(); };
+    f.sup->BuildWindows();
+    TPCIForm* pci = f.sup->PCIForm;
+    QCOMPARE(pci->objectName(), QStringLiteral("PCIForm"));
+    QVERIFY(pci->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QCOMPARE(pci->clientSize(), QSize(305, 122));
+    QCOMPARE(pci->PCIMemo->geometry(), QRect(0, 0, 305, 89));
+    QCOMPARE(pci->CloseButton->geometry(), QRect(115, 97, 73, 25));
+    QCOMPARE(pci->PCIMemo->font().pointSize(), 10);
+    QVERIFY(pci->PCIMemo->font().bold());
+    QVERIFY(pci->PCIMemo->isReadOnly());
+    QTest::mouseClick(pci->CloseButton, Qt::LeftButton);
+    QVERIFY(!pci->isVisible());
+}
+
+void TestSetupSupporter::cardListInvalidDataEndsBuild()
+{
+    Fixture f;
+    ScriptedMessageService boxes;
+    f.registry.setDWord(kKey, QStringLiteral("NumDevices"), 1);
+    f.registry.setValue(kKey, QStringLiteral("PCICommonConfig"), {RegType::Sz, QByteArray("text")});
+    f.sup->OnGetCardString = [](QObject*, const quint8*) { return QStringLiteral("x"); };
+    runUntilIdle(f);
+    QCOMPARE(boxes.shown.size(), 1);
+
+    QCOMPARE(boxes.shown.at(0).text, QStringLiteral("Invalid data type for 'PCICommonConfig'"));
+    QCOMPARE(boxes.shown.at(0).icon, MsgIcon::Stop);
+    QVERIFY(f.sup->PCIForm);
+    QCOMPARE(f.sup->HeaderLabel->caption(), QStringLiteral("HeaderLabel"));
+    QVERIFY(!f.sup->helpPending());
+    QVERIFY(!f.sup->timerActive());
+    QVERIFY(!Application::hasOnIdle());
+}
+
+void TestSetupSupporter::calibrationPollsEveryChannel()
+{
+    Calib c;
+    ScriptedMessageService boxes;
+    c.sup.setChannels(3);
+    QList<int> polled;
+    bool shownAtOnce = true;
+    c.sup.OnGetCalibString = [&](QObject* sender, quint8 channel, bool& itsAllBad) {
+        if (sender != &c.sup)
+            return QStringLiteral("wrong sender");
+        // The previous channel's line is written before the next channel is polled.
+        if (channel > 0 && c.readouts.at(1)->itemText(channel - 1) != QStringLiteral("Channel %1\t%2 V").arg(channel - 1).arg(channel - 1))
+            shownAtOnce = false;
+        polled << channel;
+        itsAllBad = false;
+        return QStringLiteral("%1 V").arg(channel);
+    };
+
+    c.sup.startCalibration();
+    QVERIFY(c.sup.calibrating());
+    QVERIFY(c.sup.timerActive());
+    QCOMPARE(c.captions(), (QStringList{"Stop", "Stop"}));
+    QTest::mouseClick(c.buttons.at(0), Qt::LeftButton);
+    QCOMPARE(c.stopClicks, 1);
+    QVERIFY(c.hidden.at(0)->isVisible());
+
+    QTRY_VERIFY(polled.size() >= 6); // two cycles
+    QCOMPARE(polled.mid(0, 6), (QList<int>{0, 1, 2, 0, 1, 2}));
+    QVERIFY(shownAtOnce);
+    for (TComboBox* readout : c.readouts) {
+        QVERIFY(readout->count() >= 3);
+        for (int channel = 0; channel < 3; ++channel)
+            QCOMPARE(readout->itemText(channel), QStringLiteral("Channel %1\t%1 V").arg(channel));
+    }
+    QVERIFY(!c.hidden.at(0)->isVisible() && !c.hidden.at(1)->isVisible());
+    QVERIFY(boxes.shown.isEmpty());
+
+    c.sup.StopCalibration();
+    QVERIFY(!c.sup.calibrating());
+    QVERIFY(!c.sup.timerActive());
+    QCOMPARE(c.captions(), (QStringList{"Start", "Start"}));
+    QTest::mouseClick(c.buttons.at(1), Qt::LeftButton);
+    QCOMPARE(c.startClicks, 1);
+}
+
+void TestSetupSupporter::calibrationAllBadRetryThenCancel()
+{
+    Calib c;
+    ScriptedMessageService boxes;
+    c.sup.setChannels(2);
+    int calls = 0;
+    c.sup.OnGetCalibString = [&](QObject*, quint8 channel, bool&) {
+        ++calls;
+        return QStringLiteral("bad %1").arg(channel);
+    };
+    QList<bool> pollingDuringBox;
+    boxes.responder = [&](const MessageRequest&) {
+        pollingDuringBox << (c.sup.calibrating() || c.sup.timerActive());
+        return boxes.shown.size() == 1 ? MsgButton::Retry : MsgButton::Cancel;
+    };
+
+    c.sup.startCalibration();
+    QTRY_COMPARE(boxes.shown.size(), 2);
+    QCOMPARE(calls, 4); // Retry ran a second cycle
+    QCOMPARE(pollingDuringBox, (QList<bool>{false, false}));
+    const MessageRequest& box = boxes.shown.at(0);
+    QCOMPARE(box.caption, QStringLiteral("Total A/D failure"));
+    QCOMPARE(box.text, QStringLiteral("Total A/D failure. The card may not be installed, or it may be installed at a "
+                                      "different base address."));
+    QCOMPARE(box.buttons, MsgButtons(MsgButton::Retry | MsgButton::Cancel));
+    QCOMPARE(box.icon, MsgIcon::Warning);
+    QCOMPARE(box.defaultButton, MsgButton::Cancel);
+    QVERIFY(box.topmost);
+    QVERIFY(!box.owner);
+    QCOMPARE(c.readouts.at(0)->itemText(1), QStringLiteral("Channel 1\tbad 1"));
+
+    QVERIFY(!c.sup.calibrating());
+    QVERIFY(!c.sup.timerActive());
+    QCOMPARE(c.captions(), (QStringList{"Start", "Start"}));
+    QTest::mouseClick(c.buttons.at(0), Qt::LeftButton);
+    QCOMPARE(c.startClicks, 1);
+    QCOMPARE(c.stopClicks, 0);
+}
+
+void TestSetupSupporter::calibrationWithoutChannels()
+{
+    Calib c;
+    ScriptedMessageService boxes;
+    boxes.answers = {MsgButton::Cancel};
+    c.sup.setChannels(0);
+    int calls = 0;
+    c.sup.OnGetCalibString = [&](QObject*, quint8, bool& itsAllBad) {
+        ++calls;
+        itsAllBad = false;
+        return QString();
+    };
+    c.sup.startCalibration();
+    QTRY_COMPARE(boxes.shown.size(), 1);
+    QCOMPARE(boxes.shown.at(0).caption, QStringLiteral("Total A/D failure"));
+    QCOMPARE(calls, 0);
+    QVERIFY(!c.sup.calibrating());
+}
+
+void TestSetupSupporter::calibrationKeepsButtonsWhenNotToChange()
+{
+    Calib c;
+    ScriptedMessageService boxes;
+    boxes.answers = {MsgButton::Cancel};
+    c.sup.setChangeButtons(false);
+    int ownClicks = 0;
+    c.buttons.at(0)->OnClick = [&](QObject*) { ++ownClicks; };
+    c.sup.OnGetCalibString = [](QObject*, quint8, bool&) { return QString(); };
+    c.sup.startCalibration();
+    QCOMPARE(c.captions(), (QStringList{"Go", "Go"}));
+    QTRY_COMPARE(boxes.shown.size(), 1);
+    QVERIFY(!c.sup.calibrating());
+    QCOMPARE(c.captions(), (QStringList{"Go", "Go"}));
+    QTest::mouseClick(c.buttons.at(0), Qt::LeftButton);
+    QCOMPARE(ownClicks, 1);
+    QCOMPARE(c.startClicks, 0);
+}
+
+void TestSetupSupporter::calibrationWithoutReadingHandler()
+{
+    Calib c;
+    ScriptedMessageService boxes;
+    int begun = 0;
+    c.sup.setOnBeginCalib([&](QObject* sender) { begun += sender == &c.sup ? 1 : 100; });
+    c.sup.startCalibration();
+    QTRY_COMPARE(boxes.shown.size(), 1);
+    const MessageRequest& box = boxes.shown.at(0);
+    QCOMPARE(box.caption, QStringLiteral("OnGetCalibString Not Assigned"));
+    QCOMPARE(box.text, QStringLiteral("Error: calibration begun, but OnGetCalibString isn't assigned."));
+    QCOMPARE(box.buttons, MsgButtons(MsgButton::Ok));
+    QCOMPARE(box.icon, MsgIcon::Warning);
+    QCOMPARE(box.defaultButton, MsgButton::Ok);
+    QVERIFY(box.topmost);
+    QCOMPARE(begun, 1);
+    QVERIFY(!c.sup.calibrating());
+    QVERIFY(!c.sup.timerActive());
+    QCOMPARE(c.captions(), (QStringList{"Start", "Start"}));
+    QVERIFY(c.hidden.at(0)->isVisible()); // the cycle ended before hiding anything
+}
+
+void TestSetupSupporter::calibrationErrorReportPausesPolling()
+{
+    Calib c;
+    ScriptedMessageService boxes;
+    int calls = 0;
+    c.sup.OnGetCalibString = [&](QObject*, quint8, bool&) -> QString {
+        ++calls;
+        throw AppError(QStringLiteral("A/D read failed"));
+    };
+    QList<bool> timerDuringReport;
+    QList<int> callsDuringReport;
+    boxes.responder = [&](const MessageRequest&) {
+        QCoreApplication::processEvents();
+        timerDuringReport << c.sup.timerActive();
+        callsDuringReport << calls;
+        if (boxes.shown.size() == 3)
+            c.sup.StopCalibration();
+        return MsgButton::Ok;
+    };
+
+    c.sup.startCalibration();
+    QTRY_COMPARE(boxes.shown.size(), 3); // polling resumed after each report
+    QCOMPARE(boxes.shown.at(0).text, QStringLiteral("A/D read failed"));
+    QCOMPARE(boxes.shown.at(0).caption, Application::title());
+    QCOMPARE(boxes.shown.at(0).icon, MsgIcon::Stop);
+    QCOMPARE(timerDuringReport, (QList<bool>{false, false, false}));
+    QCOMPARE(callsDuringReport, (QList<int>{1, 2, 3}));
+    QVERIFY(!c.sup.calibrating());
+    QVERIFY(!c.sup.timerActive());
+}
+
+void TestSetupSupporter::calibrationSkipsDeletedControls()
+{
+    Calib c;
+    ScriptedMessageService boxes;
+    c.sup.setChannels(2);
+    int calls = 0;
+    c.sup.OnGetCalibString = [&](QObject*, quint8 channel, bool& itsAllBad) {
+        ++calls;
+        itsAllBad = false;
+        return QString::number(channel);
+    };
+    delete c.readouts.takeFirst();
+    delete c.buttons.takeFirst();
+    delete c.hidden.takeFirst();
+    c.sup.startCalibration();
+    QTRY_VERIFY(calls >= 2);
+    QCOMPARE(c.readouts.at(0)->itemText(1), QStringLiteral("Channel 1\t1"));
+    QCOMPARE(c.buttons.at(0)->caption(), QStringLiteral("Stop"));
+    c.sup.StopCalibration();
+    QCOMPARE(c.buttons.at(0)->caption(), QStringLiteral("Start"));
+    QVERIFY(boxes.shown.isEmpty());
+}
+
+void TestSetupSupporter::calibrationBeginHandlerRestartsOnlyARunningTimer()
+{
+    Calib c;
+    c.sup.setOnBeginCalib([](QObject*) {});
+    QVERIFY(!c.sup.timerActive());
+    c.sup.SetCalibrating(true);
+    QVERIFY(c.sup.timerActive());
+    c.sup.setOnBeginCalib([](QObject*) {});
+    QVERIFY(c.sup.timerActive());
+    c.sup.SetCalibrating(false);
+    QVERIFY(!c.sup.timerActive());
+}
+
+QTEST_MAIN(TestSetupSupporter)
+#include "test_setupsupporter.moc"
