@@ -1,7 +1,10 @@
 #include "Registration.h"
 
 #include "LayoutReader.h"
+#include "TBoardHighlight.h"
+#include "TBoardImage.h"
 #include "TRadioPanel.h"
+#include "TSetupSupporter.h"
 #include "TTwoJumper.h"
 
 #include <QObject>
@@ -28,6 +31,10 @@ void registerSetupCtrlsClasses()
     ClassRegistry& registry = ClassRegistry::global();
     addControl<TTwoJumper>(registry, QStringLiteral("TTwoJumper"));
     addControl<TRadioPanel>(registry, QStringLiteral("TRadioPanel"));
+    addControl<TBoardImage>(registry, QStringLiteral("TBoardImage"));
+    addControl<TBoardHighlight>(registry, QStringLiteral("TBoardHighlight"));
+
+    registry.add<TSetupSupporter>(QStringLiteral("TSetupSupporter"));
 
     // Further SetupCtrls components register here.
 }
