@@ -1,7 +1,6 @@
 #include "Registration.h"
 
 #include "LayoutReader.h"
-#include "TBoardHighlight.h"
 #include "TBoardImage.h"
 #include "TRadioPanel.h"
 #include "TSetupSupporter.h"
@@ -32,7 +31,6 @@ void registerSetupCtrlsClasses()
     addControl<TTwoJumper>(registry, QStringLiteral("TTwoJumper"));
     addControl<TRadioPanel>(registry, QStringLiteral("TRadioPanel"));
     addControl<TBoardImage>(registry, QStringLiteral("TBoardImage"));
-    addControl<TBoardHighlight>(registry, QStringLiteral("TBoardHighlight"));
 
     registry.add<TSetupSupporter>(QStringLiteral("TSetupSupporter"));
 
