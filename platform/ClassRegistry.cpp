@@ -5,8 +5,7 @@
 #include <QWidget>
 
 LayoutError::LayoutError(const QString& message)
-    : std::runtime_error(message.toStdString())
-    , m_message(message)
+    : std::runtime_error(message.toStdString()), m_message(message)
 {
 }
 

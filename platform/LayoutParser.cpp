@@ -14,10 +14,7 @@ struct Token {
 
 class Tokenizer {
 public:
-    explicit Tokenizer(const QString& text)
-        : m_text(text)
-    {
-    }
+    explicit Tokenizer(const QString& text) : m_text(text) {}
 
     Token next(const QString& component, const QString& property)
     {
@@ -92,8 +89,9 @@ private:
         bool ok = !digits.isEmpty();
         const qint64 value = ok ? digits.toLongLong(&ok, base) : 0;
         if (!ok || digits.startsWith(QLatin1Char('+')) || digits.startsWith(QLatin1Char('-'))) {
-            throwLayoutError(m_line, component, property,
-                             QStringLiteral("syntax error: bad number '%1'").arg(m_text.mid(start, m_pos - start)));
+            throwLayoutError(
+                m_line, component, property,
+                QStringLiteral("syntax error: bad number '%1'").arg(m_text.mid(start, m_pos - start)));
         }
         token.kind = Token::Kind::Integer;
         token.integer = negative ? -value : value;
@@ -106,7 +104,8 @@ private:
         QString value;
         for (;;) {
             if (m_pos >= m_text.size() || m_text.at(m_pos) == QLatin1Char('\n'))
-                throwLayoutError(m_line, component, property, QStringLiteral("syntax error: unterminated string"));
+                throwLayoutError(m_line, component, property,
+                                 QStringLiteral("syntax error: unterminated string"));
             const QChar c = m_text.at(m_pos++);
             if (c != QLatin1Char('\'')) {
                 value.append(c);
@@ -128,10 +127,7 @@ private:
 
 class Parser {
 public:
-    explicit Parser(const QString& text)
-        : m_tokens(text)
-    {
-    }
+    explicit Parser(const QString& text) : m_tokens(text) {}
 
     LayoutNode parseRoot()
     {
@@ -175,13 +171,16 @@ private:
         LayoutNode node;
         node.line = objectToken.line;
         m_property.clear();
-        const Token name = expectOnLine(objectToken, Token::Kind::Identifier, QStringLiteral("a component name after 'object'"));
+        const Token name = expectOnLine(objectToken, Token::Kind::Identifier,
+                                        QStringLiteral("a component name after 'object'"));
         node.name = name.text;
         m_component = node.name;
-        const Token colon = expectOnLine(name, Token::Kind::Symbol, QStringLiteral("':' after the component name"));
+        const Token colon =
+            expectOnLine(name, Token::Kind::Symbol, QStringLiteral("':' after the component name"));
         if (!isSymbol(colon, ':'))
             fail(colon, QStringLiteral("syntax error: expected ':' after the component name"));
-        const Token cls = expectOnLine(colon, Token::Kind::Identifier, QStringLiteral("a class name after ':'"));
+        const Token cls =
+            expectOnLine(colon, Token::Kind::Identifier, QStringLiteral("a class name after ':'"));
         node.className = cls.text;
         int lastLine = cls.line;
 
@@ -190,8 +189,9 @@ private:
             m_property.clear();
             const Token token = next();
             if (token.kind == Token::Kind::End) {
-                throwLayoutError(token.line, node.name, QString(),
-                                 QStringLiteral("missing 'end' for the component begun on line %1").arg(node.line));
+                throwLayoutError(
+                    token.line, node.name, QString(),
+                    QStringLiteral("missing 'end' for the component begun on line %1").arg(node.line));
             }
             if (token.line == lastLine)
                 fail(token, QStringLiteral("syntax error: one statement per line"));
@@ -210,7 +210,8 @@ private:
             property.name = token.text;
             property.line = token.line;
             m_property = property.name;
-            const Token equals = expectOnLine(token, Token::Kind::Symbol, QStringLiteral("'=' after the property name"));
+            const Token equals =
+                expectOnLine(token, Token::Kind::Symbol, QStringLiteral("'=' after the property name"));
             if (!isSymbol(equals, '='))
                 fail(equals, QStringLiteral("syntax error: expected '=' after the property name"));
             property.value = parseValue(equals);

@@ -9,7 +9,7 @@
 struct LayoutValue {
     enum class Kind { String, Integer, Identifier, Set, StringList };
     Kind kind = Kind::String;
-    QString text;      // String; Identifier with its parts joined by '|'
+    QString text; // String; Identifier with its parts joined by '|'
     qint64 integer = 0;
     QStringList items; // Identifier parts, Set members or StringList entries
 };

@@ -31,8 +31,8 @@ struct LoadingGuard {
 bool isHandlerProperty(const QMetaProperty& property)
 {
     const QMetaType type = property.metaType();
-    return type == QMetaType::fromType<TNotifyEvent>() || type == QMetaType::fromType<TUDChangingEvent>()
-        || type == QMetaType::fromType<TKeyEvent>() || QByteArray(property.name()).startsWith("On");
+    return type == QMetaType::fromType<TNotifyEvent>() || type == QMetaType::fromType<TUDChangingEvent>() ||
+           type == QMetaType::fromType<TKeyEvent>() || QByteArray(property.name()).startsWith("On");
 }
 
 bool isReferenceProperty(const QMetaProperty& property)
@@ -43,9 +43,7 @@ bool isReferenceProperty(const QMetaProperty& property)
 class Loader {
 public:
     Loader(QObject* root, const HandlerTable& handlers, const ClassRegistry& registry)
-        : m_root(root)
-        , m_handlers(handlers)
-        , m_registry(registry)
+        : m_root(root), m_handlers(handlers), m_registry(registry)
     {
     }
 
@@ -53,9 +51,10 @@ public:
     {
         const QString rootClass = QString::fromLatin1(m_root->metaObject()->className());
         if (rootClass != node.className) {
-            throwLayoutError(node.line, node.name, QString(),
-                             QStringLiteral("root class mismatch: the layout describes a %1, the root is a %2")
-                                 .arg(node.className, rootClass));
+            throwLayoutError(
+                node.line, node.name, QString(),
+                QStringLiteral("root class mismatch: the layout describes a %1, the root is a %2")
+                    .arg(node.className, rootClass));
         }
         m_root->setObjectName(node.name);
         m_byName.insert(node.name, m_root);
@@ -83,7 +82,8 @@ private:
         QMetaProperty metaProperty;
     };
 
-    [[noreturn]] static void fail(const QString& component, const LayoutProperty& property, const QString& what)
+    [[noreturn]] static void fail(const QString& component, const LayoutProperty& property,
+                                  const QString& what)
     {
         throwLayoutError(property.line, component, property.name, what);
     }
@@ -99,25 +99,30 @@ private:
     void createChild(QObject* parent, const LayoutNode& node)
     {
         if (!m_registry.contains(node.className))
-            throwLayoutError(node.line, node.name, QString(), QStringLiteral("unknown class '%1'").arg(node.className));
+            throwLayoutError(node.line, node.name, QString(),
+                             QStringLiteral("unknown class '%1'").arg(node.className));
         if (m_byName.contains(node.name))
-            throwLayoutError(node.line, node.name, QString(), QStringLiteral("duplicate component name '%1'").arg(node.name));
+            throwLayoutError(node.line, node.name, QString(),
+                             QStringLiteral("duplicate component name '%1'").arg(node.name));
         QObject* object = nullptr;
         try {
             object = m_registry.create(node.className, parent);
         } catch (const std::exception& error) {
             const QString what = dynamic_cast<const LayoutError*>(&error)
-                ? static_cast<const LayoutError&>(error).message()
-                : QString::fromUtf8(error.what());
-            throwLayoutError(node.line, node.name, QString(), QStringLiteral("class '%1' refused: %2").arg(node.className, what));
+                                     ? static_cast<const LayoutError&>(error).message()
+                                     : QString::fromUtf8(error.what());
+            throwLayoutError(node.line, node.name, QString(),
+                             QStringLiteral("class '%1' refused: %2").arg(node.className, what));
         }
         if (!object)
-            throwLayoutError(node.line, node.name, QString(), QStringLiteral("class '%1' made no component").arg(node.className));
+            throwLayoutError(node.line, node.name, QString(),
+                             QStringLiteral("class '%1' made no component").arg(node.className));
         m_created.append(object);
         auto* widget = qobject_cast<QWidget*>(object);
         if (widget && !widget->parent()) {
-            throwLayoutError(node.line, node.name, QString(),
-                             QStringLiteral("the widget class '%1' needs a widget to live in").arg(node.className));
+            throwLayoutError(
+                node.line, node.name, QString(),
+                QStringLiteral("the widget class '%1' needs a widget to live in").arg(node.className));
         }
         object->setObjectName(node.name);
         m_byName.insert(node.name, object);
@@ -127,8 +132,8 @@ private:
             else if (widget && widget->parentWidget() == form)
                 widget->setParent(form->clientArea()); // a factory that ignored the client area
         }
-        if (widget && widget->accessibleName().isEmpty() && !qobject_cast<QAbstractButton*>(widget)
-            && !qobject_cast<QLabel*>(widget)) {
+        if (widget && widget->accessibleName().isEmpty() && !qobject_cast<QAbstractButton*>(widget) &&
+            !qobject_cast<QLabel*>(widget)) {
             widget->setAccessibleName(node.name); // controls without a text of their own
         }
         applyNode(object, node);
@@ -142,24 +147,27 @@ private:
             auto* widget = qobject_cast<QWidget*>(object);
             if (widget && applyWidgetProperty(widget, component, property))
                 return;
-            fail(component, property, QStringLiteral("unknown property '%1' of class %2")
-                                          .arg(property.name, QString::fromLatin1(meta->className())));
+            fail(component, property,
+                 QStringLiteral("unknown property '%1' of class %2")
+                     .arg(property.name, QString::fromLatin1(meta->className())));
         }
         const QMetaProperty metaProperty = meta->property(index);
         if (!metaProperty.isWritable())
             fail(component, property, QStringLiteral("read-only property '%1'").arg(property.name));
         if (isHandlerProperty(metaProperty) || isReferenceProperty(metaProperty)) {
             if (property.value.kind != LayoutValue::Kind::Identifier || property.value.items.size() != 1) {
-                fail(component, property, QStringLiteral("wrong value type: expected a %1 name, found %2")
-                                              .arg(isReferenceProperty(metaProperty) ? QStringLiteral("component")
-                                                                                     : QStringLiteral("handler"),
-                                                   layoutValueKind(property.value)));
+                fail(component, property,
+                     QStringLiteral("wrong value type: expected a %1 name, found %2")
+                         .arg(isReferenceProperty(metaProperty) ? QStringLiteral("component")
+                                                                : QStringLiteral("handler"),
+                              layoutValueKind(property.value)));
             }
             // Bound after every component exists; handlers thus never run while the layout is read.
             m_deferred.append({object, component, property, metaProperty});
             return;
         }
-        write(object, component, property, metaProperty, convertLayoutValue(component, property, metaProperty));
+        write(object, component, property, metaProperty,
+              convertLayoutValue(component, property, metaProperty));
     }
 
     static void write(QObject* object, const QString& component, const LayoutProperty& property,
@@ -171,7 +179,8 @@ private:
         } catch (const LayoutError&) {
             throw;
         } catch (const std::exception& error) {
-            fail(component, property, QStringLiteral("the component refused the value: %1").arg(QString::fromUtf8(error.what())));
+            fail(component, property,
+                 QStringLiteral("the component refused the value: %1").arg(QString::fromUtf8(error.what())));
         }
         if (!written)
             fail(component, property, QStringLiteral("wrong value type: the property refused the value"));
@@ -182,24 +191,36 @@ private:
     {
         const QString& name = property.name;
         const LayoutValue& value = property.value;
-        static const QStringList integerNames = {
-            QStringLiteral("Left"), QStringLiteral("Top"), QStringLiteral("Width"), QStringLiteral("Height"),
-            QStringLiteral("ClientWidth"), QStringLiteral("ClientHeight"), QStringLiteral("TabOrder"),
-            QStringLiteral("Constraints.MinWidth"), QStringLiteral("Constraints.MinHeight"),
-            QStringLiteral("Constraints.MaxWidth"), QStringLiteral("Constraints.MaxHeight")};
+        static const QStringList integerNames = {QStringLiteral("Left"),
+                                                 QStringLiteral("Top"),
+                                                 QStringLiteral("Width"),
+                                                 QStringLiteral("Height"),
+                                                 QStringLiteral("ClientWidth"),
+                                                 QStringLiteral("ClientHeight"),
+                                                 QStringLiteral("TabOrder"),
+                                                 QStringLiteral("Constraints.MinWidth"),
+                                                 QStringLiteral("Constraints.MinHeight"),
+                                                 QStringLiteral("Constraints.MaxWidth"),
+                                                 QStringLiteral("Constraints.MaxHeight")};
         static const QStringList boolNames = {QStringLiteral("Visible"), QStringLiteral("Enabled")};
         if (integerNames.contains(name)) {
             if (value.kind != LayoutValue::Kind::Integer)
-                fail(component, property, QStringLiteral("wrong value type: expected an integer, found %1").arg(layoutValueKind(value)));
-            if (value.integer < std::numeric_limits<int>::min() || value.integer > std::numeric_limits<int>::max())
-                fail(component, property, QStringLiteral("wrong value type: %1 is out of range").arg(value.text));
+                fail(component, property,
+                     QStringLiteral("wrong value type: expected an integer, found %1")
+                         .arg(layoutValueKind(value)));
+            if (value.integer < std::numeric_limits<int>::min() ||
+                value.integer > std::numeric_limits<int>::max())
+                fail(component, property,
+                     QStringLiteral("wrong value type: %1 is out of range").arg(value.text));
             applyIntegerProperty(widget, name, static_cast<int>(value.integer));
             return true;
         }
         if (boolNames.contains(name)) {
             const std::optional<bool> on = layoutBool(value);
             if (!on)
-                fail(component, property, QStringLiteral("wrong value type: expected True or False, found %1").arg(layoutValueKind(value)));
+                fail(component, property,
+                     QStringLiteral("wrong value type: expected True or False, found %1")
+                         .arg(layoutValueKind(value)));
             if (name == QLatin1String("Visible"))
                 widget->setVisible(*on);
             else
@@ -248,7 +269,8 @@ private:
     void tabOrderEntry(QWidget* widget, int order)
     {
         QWidget* parent = widget->parentWidget();
-        auto it = std::find_if(m_tabOrders.begin(), m_tabOrders.end(), [&](const auto& entry) { return entry.first == parent; });
+        auto it = std::find_if(m_tabOrders.begin(), m_tabOrders.end(),
+                               [&](const auto& entry) { return entry.first == parent; });
         if (it == m_tabOrders.end()) {
             m_tabOrders.append({parent, QList<std::pair<int, QWidget*>>()});
             it = std::prev(m_tabOrders.end());
@@ -273,12 +295,14 @@ private:
     {
         QObject* target = m_byName.value(name);
         if (!target)
-            fail(entry.component, entry.property, QStringLiteral("dangling reference: no component named '%1'").arg(name));
+            fail(entry.component, entry.property,
+                 QStringLiteral("dangling reference: no component named '%1'").arg(name));
         const QMetaObject* wanted = entry.metaProperty.metaType().metaObject();
         if (wanted && !target->metaObject()->inherits(wanted)) {
-            fail(entry.component, entry.property, QStringLiteral("wrong value type: '%1' is a %2, not a %3")
-                                                      .arg(name, QString::fromLatin1(target->metaObject()->className()),
-                                                           QString::fromLatin1(wanted->className())));
+            fail(entry.component, entry.property,
+                 QStringLiteral("wrong value type: '%1' is a %2, not a %3")
+                     .arg(name, QString::fromLatin1(target->metaObject()->className()),
+                          QString::fromLatin1(wanted->className())));
         }
         write(entry.object, entry.component, entry.property, entry.metaProperty, QVariant::fromValue(target));
     }
@@ -291,7 +315,8 @@ private:
         if (it->metaType() != entry.metaProperty.metaType()) {
             fail(entry.component, entry.property,
                  QStringLiteral("handler '%1' of the wrong type: the event needs %2, the handler is %3")
-                     .arg(name, layoutTypeName(entry.metaProperty.metaType()), layoutTypeName(it->metaType())));
+                     .arg(name, layoutTypeName(entry.metaProperty.metaType()),
+                          layoutTypeName(it->metaType())));
         }
         write(entry.object, entry.component, entry.property, entry.metaProperty, *it);
     }
@@ -308,15 +333,16 @@ private:
             const QSize frame = widget->size() - widget->contentsRect().size();
             const QSize current = widget->contentsRect().size();
             widget->resize(QSize(requested.width() < 0 ? current.width() : requested.width(),
-                                 requested.height() < 0 ? current.height() : requested.height())
-                           + frame);
+                                 requested.height() < 0 ? current.height() : requested.height()) +
+                           frame);
         }
     }
 
     void applyTabOrders()
     {
         for (auto& [parent, entries] : m_tabOrders) {
-            std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            std::stable_sort(entries.begin(), entries.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
             for (qsizetype i = 1; i < entries.size(); ++i)
                 QWidget::setTabOrder(entries.at(i - 1).second, entries.at(i).second);
         }
@@ -328,7 +354,8 @@ private:
     {
         for (const QPointer<QObject>& object : std::as_const(m_created)) {
             auto* widget = qobject_cast<QWidget*>(object.data());
-            if (!widget || widget->isWindow() || !widget->parentWidget() || !widget->parentWidget()->isVisible())
+            if (!widget || widget->isWindow() || !widget->parentWidget() ||
+                !widget->parentWidget()->isVisible())
                 continue;
             if (!widget->testAttribute(Qt::WA_WState_ExplicitShowHide))
                 widget->show();
@@ -347,7 +374,8 @@ private:
 
 } // namespace
 
-void LayoutReader::load(const QString& text, QObject* root, const HandlerTable& handlers, const ClassRegistry& registry)
+void LayoutReader::load(const QString& text, QObject* root, const HandlerTable& handlers,
+                        const ClassRegistry& registry)
 {
     const LoadingGuard guard;
     const LayoutNode tree = parseLayout(text);

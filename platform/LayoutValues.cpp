@@ -20,11 +20,16 @@ namespace {
 const QHash<QString, TColor>& colourNames()
 {
     static const QHash<QString, TColor> names = {
-        {QStringLiteral("clBlack"), clBlack},   {QStringLiteral("clMaroon"), clMaroon},
-        {QStringLiteral("clGray"), clGray},     {QStringLiteral("clYellow"), clYellow},
-        {QStringLiteral("clBlue"), clBlue},     {QStringLiteral("clRed"), clRed},
-        {QStringLiteral("clWhite"), clWhite},   {QStringLiteral("clWindow"), clWindow},
-        {QStringLiteral("clWindowText"), clWindowText}, {QStringLiteral("clBtnFace"), clBtnFace},
+        {QStringLiteral("clBlack"), clBlack},
+        {QStringLiteral("clMaroon"), clMaroon},
+        {QStringLiteral("clGray"), clGray},
+        {QStringLiteral("clYellow"), clYellow},
+        {QStringLiteral("clBlue"), clBlue},
+        {QStringLiteral("clRed"), clRed},
+        {QStringLiteral("clWhite"), clWhite},
+        {QStringLiteral("clWindow"), clWindow},
+        {QStringLiteral("clWindowText"), clWindowText},
+        {QStringLiteral("clBtnFace"), clBtnFace},
     };
     return names;
 }
@@ -35,11 +40,26 @@ QVariant integralVariant(QMetaType type, qint64 number)
     QVariant variant(type);
     void* data = variant.data();
     switch (type.sizeOf()) {
-    case 1: { const auto v = static_cast<qint8>(number); std::memcpy(data, &v, 1); break; }
-    case 2: { const auto v = static_cast<qint16>(number); std::memcpy(data, &v, 2); break; }
-    case 4: { const auto v = static_cast<qint32>(number); std::memcpy(data, &v, 4); break; }
-    case 8: std::memcpy(data, &number, 8); break;
-    default: return {};
+    case 1: {
+        const auto v = static_cast<qint8>(number);
+        std::memcpy(data, &v, 1);
+        break;
+    }
+    case 2: {
+        const auto v = static_cast<qint16>(number);
+        std::memcpy(data, &v, 2);
+        break;
+    }
+    case 4: {
+        const auto v = static_cast<qint32>(number);
+        std::memcpy(data, &v, 4);
+        break;
+    }
+    case 8:
+        std::memcpy(data, &number, 8);
+        break;
+    default:
+        return {};
     }
     return variant;
 }
@@ -47,9 +67,17 @@ QVariant integralVariant(QMetaType type, qint64 number)
 bool isIntegral(QMetaType type)
 {
     switch (type.id()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::Short: case QMetaType::UShort:
-    case QMetaType::Long: case QMetaType::ULong: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
         return true;
     default:
         return false;
@@ -58,8 +86,9 @@ bool isIntegral(QMetaType type)
 
 std::pair<qint64, qint64> integralRange(QMetaType type)
 {
-    const bool isUnsigned = type.id() == QMetaType::UInt || type.id() == QMetaType::UShort
-        || type.id() == QMetaType::ULong || type.id() == QMetaType::ULongLong || type.id() == QMetaType::UChar;
+    const bool isUnsigned = type.id() == QMetaType::UInt || type.id() == QMetaType::UShort ||
+                            type.id() == QMetaType::ULong || type.id() == QMetaType::ULongLong ||
+                            type.id() == QMetaType::UChar;
     const int bits = static_cast<int>(type.sizeOf()) * 8;
     if (bits >= 64)
         return {isUnsigned ? 0 : std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()};
@@ -68,7 +97,8 @@ std::pair<qint64, qint64> integralRange(QMetaType type)
     return {-(qint64(1) << (bits - 1)), (qint64(1) << (bits - 1)) - 1};
 }
 
-QVariant convertEnum(const QString& component, const LayoutProperty& property, const QMetaProperty& metaProperty)
+QVariant convertEnum(const QString& component, const LayoutProperty& property,
+                     const QMetaProperty& metaProperty)
 {
     const LayoutValue& value = property.value;
     const QMetaEnum metaEnum = metaProperty.enumerator();
@@ -80,16 +110,18 @@ QVariant convertEnum(const QString& component, const LayoutProperty& property, c
     else if (value.kind == LayoutValue::Kind::Set && metaProperty.isFlagType())
         keys = value.items;
     else
-        fail(component, property, QStringLiteral("wrong value type: expected %1 of %2, found %3")
-                                      .arg(metaProperty.isFlagType() ? QStringLiteral("keys") : QStringLiteral("a key"),
-                                           QString::fromLatin1(metaEnum.name()), layoutValueKind(value)));
+        fail(component, property,
+             QStringLiteral("wrong value type: expected %1 of %2, found %3")
+                 .arg(metaProperty.isFlagType() ? QStringLiteral("keys") : QStringLiteral("a key"),
+                      QString::fromLatin1(metaEnum.name()), layoutValueKind(value)));
     qint64 number = 0;
     for (const QString& key : keys) {
         bool ok = false;
         const int keyValue = metaEnum.keyToValue(key.toLatin1().constData(), &ok);
         if (!ok) {
-            fail(component, property, QStringLiteral("wrong value type: '%1' is not a key of %2")
-                                          .arg(key, QString::fromLatin1(metaEnum.name())));
+            fail(component, property,
+                 QStringLiteral("wrong value type: '%1' is not a key of %2")
+                     .arg(key, QString::fromLatin1(metaEnum.name())));
         }
         number |= static_cast<unsigned>(keyValue);
     }
@@ -101,11 +133,16 @@ QVariant convertEnum(const QString& component, const LayoutProperty& property, c
 QString layoutValueKind(const LayoutValue& value)
 {
     switch (value.kind) {
-    case LayoutValue::Kind::String: return QStringLiteral("a string");
-    case LayoutValue::Kind::Integer: return QStringLiteral("an integer");
-    case LayoutValue::Kind::Identifier: return QStringLiteral("the identifier '%1'").arg(value.text);
-    case LayoutValue::Kind::Set: return QStringLiteral("a set");
-    case LayoutValue::Kind::StringList: return QStringLiteral("a string list");
+    case LayoutValue::Kind::String:
+        return QStringLiteral("a string");
+    case LayoutValue::Kind::Integer:
+        return QStringLiteral("an integer");
+    case LayoutValue::Kind::Identifier:
+        return QStringLiteral("the identifier '%1'").arg(value.text);
+    case LayoutValue::Kind::Set:
+        return QStringLiteral("a set");
+    case LayoutValue::Kind::StringList:
+        return QStringLiteral("a string list");
     }
     return {};
 }
@@ -132,7 +169,8 @@ std::optional<bool> layoutBool(const LayoutValue& value)
     return std::nullopt;
 }
 
-QVariant convertLayoutValue(const QString& component, const LayoutProperty& property, const QMetaProperty& metaProperty)
+QVariant convertLayoutValue(const QString& component, const LayoutProperty& property,
+                            const QMetaProperty& metaProperty)
 {
     const LayoutValue& value = property.value;
     const QMetaType type = metaProperty.metaType();
@@ -169,13 +207,14 @@ QVariant convertLayoutValue(const QString& component, const LayoutProperty& prop
         fail(component, property, QStringLiteral("the property's enumeration has no published keys"));
     if (!isIntegral(type)) {
         fail(component, property,
-             QStringLiteral("the property type %1 cannot be given in a layout").arg(QString::fromLatin1(type.name())));
+             QStringLiteral("the property type %1 cannot be given in a layout")
+                 .arg(QString::fromLatin1(type.name())));
     }
     qint64 number = 0;
     if (value.kind == LayoutValue::Kind::Integer)
         number = value.integer;
-    else if (value.kind == LayoutValue::Kind::Identifier && type.id() == QMetaType::UInt
-             && colourNames().contains(value.text))
+    else if (value.kind == LayoutValue::Kind::Identifier && type.id() == QMetaType::UInt &&
+             colourNames().contains(value.text))
         number = colourNames().value(value.text);
     else
         wrongType(QStringLiteral("an integer"));

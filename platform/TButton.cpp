@@ -1,7 +1,6 @@
 #include "TButton.h"
 
-TButton::TButton(QWidget* parent)
-    : QPushButton(parent)
+TButton::TButton(QWidget* parent) : QPushButton(parent)
 {
     setAutoDefault(false);
     connect(this, &QPushButton::clicked, this, [this] { invokeGuarded(OnClick, this); });

@@ -1,7 +1,6 @@
 #include "TCheckBox.h"
 
-TCheckBox::TCheckBox(QWidget* parent)
-    : QCheckBox(parent)
+TCheckBox::TCheckBox(QWidget* parent) : QCheckBox(parent)
 {
     connect(this, &QCheckBox::toggled, this, [this] { invokeGuarded(OnClick, this); });
 }

@@ -1,7 +1,6 @@
 #include "TComboBox.h"
 
-TComboBox::TComboBox(QWidget* parent)
-    : QComboBox(parent)
+TComboBox::TComboBox(QWidget* parent) : QComboBox(parent)
 {
     setEditable(false);
     setMaxVisibleItems(8);

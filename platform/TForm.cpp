@@ -7,8 +7,7 @@
 #include <QPalette>
 
 TForm::TForm(QWidget* parent, Qt::WindowFlags flags)
-    : QMainWindow(parent, flags)
-    , m_clientArea(new QWidget(this))
+    : QMainWindow(parent, flags), m_clientArea(new QWidget(this))
 {
     m_clientArea->setObjectName(QStringLiteral("clientArea"));
     m_clientArea->setAutoFillBackground(true);

@@ -1,7 +1,6 @@
 #include "TLabel.h"
 
-TLabel::TLabel(QWidget* parent)
-    : QLabel(parent)
+TLabel::TLabel(QWidget* parent) : QLabel(parent)
 {
     QLabel::setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Captions are plain text; '<' must not switch to rich text.

@@ -4,8 +4,7 @@
 
 #include <algorithm>
 
-TMainMenu::TMainMenu(QWidget* parent)
-    : QMenuBar(parent)
+TMainMenu::TMainMenu(QWidget* parent) : QMenuBar(parent)
 {
     // A native (global) menu bar would take the entries out of the window.
     setNativeMenuBar(false);

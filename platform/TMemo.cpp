@@ -2,8 +2,7 @@
 
 #include <QPalette>
 
-TMemo::TMemo(QWidget* parent)
-    : QPlainTextEdit(parent)
+TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent)
 {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -6,8 +6,7 @@
 #include <QMenu>
 #include <algorithm>
 
-TMenuItem::TMenuItem(QObject* parent)
-    : QAction(parent)
+TMenuItem::TMenuItem(QObject* parent) : QAction(parent)
 {
     connect(this, &QAction::triggered, this, [this] {
         // A checkable action flips itself on a click; the item's state is its own.

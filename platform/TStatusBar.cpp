@@ -1,7 +1,6 @@
 #include "TStatusBar.h"
 
-TStatusBar::TStatusBar(QWidget* parent)
-    : QStatusBar(parent)
+TStatusBar::TStatusBar(QWidget* parent) : QStatusBar(parent)
 {
     setSizeGripEnabled(false);
 }

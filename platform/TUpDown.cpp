@@ -13,8 +13,7 @@ constexpr int initialRepeatDelayMs = 400;
 constexpr int repeatIntervalMs = 100;
 } // namespace
 
-TUpDown::TUpDown(QWidget* parent)
-    : QWidget(parent)
+TUpDown::TUpDown(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
     resize(15, 25);
@@ -123,7 +122,8 @@ void TUpDown::paintEvent(QPaintEvent*)
         option.state |= m_pressed == arrow ? QStyle::State_Sunken : QStyle::State_Raised;
         style()->drawPrimitive(QStyle::PE_PanelButtonBevel, &option, &painter, this);
         option.rect.adjust(2, 2, -2, -2);
-        style()->drawPrimitive(arrow == Arrow::Up ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown,
+        style()->drawPrimitive(arrow == Arrow::Up ? QStyle::PE_IndicatorArrowUp
+                                                  : QStyle::PE_IndicatorArrowDown,
                                &option, &painter, this);
     }
 }

@@ -33,13 +33,14 @@ public:
     Q_DECLARE_FLAGS(TSides, TSideKind)
     Q_FLAG(TSides)
 
-    explicit TProbe(QWidget* parent = nullptr)
-        : QWidget(parent)
-    {
-    }
+    explicit TProbe(QWidget* parent = nullptr) : QWidget(parent) {}
 
     int number() const { return m_number; }
-    void setNumber(int n) { m_number = n; m_loadingSeen = LayoutReader::loading(); }
+    void setNumber(int n)
+    {
+        m_number = n;
+        m_loadingSeen = LayoutReader::loading();
+    }
     quint32 colour() const { return m_colour; }
     void setColour(quint32 c) { m_colour = c; }
     quint8 small() const { return m_small; }
@@ -88,10 +89,7 @@ class TProbeLink : public QObject {
     Q_PROPERTY(QWidget* Target READ target WRITE setTarget)
 
 public:
-    explicit TProbeLink(QObject* parent = nullptr)
-        : QObject(parent)
-    {
-    }
+    explicit TProbeLink(QObject* parent = nullptr) : QObject(parent) {}
     QWidget* target() const { return m_target; }
     void setTarget(QWidget* t) { m_target = t; }
 
@@ -163,12 +161,14 @@ void TestLayoutReader::faultsNameLineComponentAndProperty_data()
     const QString head = QStringLiteral("object Form: TProbeForm\n");
     QTest::newRow("unknown class") << head + "  object P: TNoSuchThing\n  end\nend\n"
                                    << QStringList{"line 2", "'P'", "unknown class", "TNoSuchThing"};
-    QTest::newRow("unknown property") << head + "  object P: TProbe\n    Colour = 1\n    Wobble = 3\n  end\nend\n"
-                                      << QStringList{"line 4", "'P'", "'Wobble'", "unknown property"};
+    QTest::newRow("unknown property")
+        << head + "  object P: TProbe\n    Colour = 1\n    Wobble = 3\n  end\nend\n"
+        << QStringList{"line 4", "'P'", "'Wobble'", "unknown property"};
     QTest::newRow("read-only property") << head + "  object P: TProbe\n    Fixed = 3\n  end\nend\n"
                                         << QStringList{"line 3", "'Fixed'", "read-only"};
-    QTest::newRow("string for an integer") << head + "  object P: TProbe\n    Number = '12'\n  end\nend\n"
-                                           << QStringList{"line 3", "'Number'", "wrong value type", "integer"};
+    QTest::newRow("string for an integer")
+        << head + "  object P: TProbe\n    Number = '12'\n  end\nend\n"
+        << QStringList{"line 3", "'Number'", "wrong value type", "integer"};
     QTest::newRow("bad number") << head + "  object P: TProbe\n    Number = 12x\n  end\nend\n"
                                 << QStringList{"line 3", "'Number'", "bad number"};
     QTest::newRow("integer out of range") << head + "  object P: TProbe\n    Small = 256\n  end\nend\n"
@@ -177,35 +177,44 @@ void TestLayoutReader::faultsNameLineComponentAndProperty_data()
                                               << QStringList{"line 3", "'Flag'", "True or False"};
     QTest::newRow("unknown enum key") << head + "  object P: TProbe\n    Side = sdUp\n  end\nend\n"
                                       << QStringList{"line 3", "'Side'", "'sdUp' is not a key"};
-    QTest::newRow("unknown key in a set") << head + "  object P: TProbe\n    Sides = [skLeft, akTop]\n  end\nend\n"
-                                          << QStringList{"line 3", "'Sides'", "'akTop' is not a key"};
+    QTest::newRow("unknown key in a set")
+        << head + "  object P: TProbe\n    Sides = [skLeft, akTop]\n  end\nend\n"
+        << QStringList{"line 3", "'Sides'", "'akTop' is not a key"};
     QTest::newRow("unknown handler") << head + "  object P: TProbe\n    OnPoke = NoSuchHandler\n  end\nend\n"
-                                     << QStringList{"line 3", "'P'", "'OnPoke'", "unknown handler", "NoSuchHandler"};
-    QTest::newRow("handler of the wrong type") << head + "  object P: TProbe\n    OnPoke = EditKeyDown\n  end\nend\n"
-                                               << QStringList{"line 3", "'OnPoke'", "wrong type", "TKeyEvent"};
-    QTest::newRow("dangling reference") << head + "  object P: TProbe\n    Buddy = Nobody\n  end\nend\n"
-                                        << QStringList{"line 3", "'P'", "'Buddy'", "dangling reference", "Nobody"};
+                                     << QStringList{"line 3", "'P'", "'OnPoke'", "unknown handler",
+                                                    "NoSuchHandler"};
+    QTest::newRow("handler of the wrong type")
+        << head + "  object P: TProbe\n    OnPoke = EditKeyDown\n  end\nend\n"
+        << QStringList{"line 3", "'OnPoke'", "wrong type", "TKeyEvent"};
+    QTest::newRow("dangling reference")
+        << head + "  object P: TProbe\n    Buddy = Nobody\n  end\nend\n"
+        << QStringList{"line 3", "'P'", "'Buddy'", "dangling reference", "Nobody"};
     QTest::newRow("reference to the wrong class")
         << head + "  object P: TProbe\n    Buddy = L\n  end\n  object L: TLabel\n  end\nend\n"
         << QStringList{"line 3", "'Buddy'", "wrong value type", "TLabel"};
     QTest::newRow("missing end") << head + "  object P: TProbe\n    Number = 1\nend\n"
                                  << QStringList{"'Form'", "missing 'end'"};
-    QTest::newRow("duplicate component name") << head + "  object P: TProbe\n  end\n  object P: TLabel\n  end\nend\n"
-                                              << QStringList{"line 4", "duplicate component name", "'P'"};
-    QTest::newRow("root class mismatch") << QStringLiteral("object Form: TOtherForm\nend\n")
-                                         << QStringList{"line 1", "root class mismatch", "TOtherForm", "TProbeForm"};
+    QTest::newRow("duplicate component name")
+        << head + "  object P: TProbe\n  end\n  object P: TLabel\n  end\nend\n"
+        << QStringList{"line 4", "duplicate component name", "'P'"};
+    QTest::newRow("root class mismatch")
+        << QStringLiteral("object Form: TOtherForm\nend\n")
+        << QStringList{"line 1", "root class mismatch", "TOtherForm", "TProbeForm"};
     QTest::newRow("missing equals sign") << head + "  object P: TProbe\n    Number 5\n  end\nend\n"
                                          << QStringList{"line 3", "'Number'", "expected '='"};
     QTest::newRow("unterminated string") << head + "  object P: TProbe\n    Name = 'abc\n  end\nend\n"
                                          << QStringList{"line 3", "'Name'", "unterminated string"};
-    QTest::newRow("two statements on one line") << head + "  object P: TProbe\n    Number = 5 Flag = True\n  end\nend\n"
-                                                << QStringList{"line 3", "one statement per line"};
+    QTest::newRow("two statements on one line")
+        << head + "  object P: TProbe\n    Number = 5 Flag = True\n  end\nend\n"
+        << QStringList{"line 3", "one statement per line"};
     QTest::newRow("text after the final end") << head + "end\nobject More: TProbe\n"
                                               << QStringList{"line 3", "after the final 'end'"};
-    QTest::newRow("factory refuses its parent") << head + "  object F: TFussy\n  end\nend\n"
-                                                << QStringList{"line 2", "'F'", "refused", "wants another parent"};
-    QTest::newRow("widget under a non-widget") << head + "  object K: TProbeLink\n    object P: TProbe\n    end\n  end\nend\n"
-                                               << QStringList{"line 3", "'P'", "needs a widget"};
+    QTest::newRow("factory refuses its parent")
+        << head + "  object F: TFussy\n  end\nend\n"
+        << QStringList{"line 2", "'F'", "refused", "wants another parent"};
+    QTest::newRow("widget under a non-widget")
+        << head + "  object K: TProbeLink\n    object P: TProbe\n    end\n  end\nend\n"
+        << QStringList{"line 3", "'P'", "needs a widget"};
 }
 
 void TestLayoutReader::faultsNameLineComponentAndProperty()
@@ -247,42 +256,41 @@ void TestLayoutReader::failedLoadLeavesNoComponents()
 
 void TestLayoutReader::valuesReachTheirProperties()
 {
-    const QString layout = QStringLiteral(
-        "# comment line\n"
-        "object Form: TProbeForm\n"
-        "  Caption = 'It''s here'   # trailing comment\n"
-        "  object Outer: TProbe\n"
-        "    Left = -8\n"
-        "    Top = 16\n"
-        "    Width = 120\n"
-        "    Height = 90\n"
-        "    Number = -42\n"
-        "    Colour = $80000005\n"
-        "    Small = 255\n"
-        "    Flag = True\n"
-        "    Name = 'a # b'\n"
-        "    Texts = ('first' ''\n"
-        "             'third')\n"
-        "    Side = sdMiddle\n"
-        "    Sides = [skRight, skBottom]\n"
-        "    Alignment = AlignHCenter|AlignVCenter\n"
-        "    Buddy = Inner\n"
-        "    Enabled = False\n"
-        "    object Inner: TProbe\n"
-        "      Sides = []\n"
-        "      Colour = clBtnFace\n"
-        "      Constraints.MaxWidth = 40\n"
-        "      Buddy = Outer\n"
-        "    end\n"
-        "  end\n"
-        "  object Lines: TLabel\n"
-        "    Caption = ('.' '.' '.')\n"
-        "    Alignment = AlignRight|AlignTop\n"
-        "  end\n"
-        "  object Link: TProbeLink\n"
-        "    Target = Outer\n"
-        "  end\n"
-        "end\n");
+    const QString layout = QStringLiteral("# comment line\n"
+                                          "object Form: TProbeForm\n"
+                                          "  Caption = 'It''s here'   # trailing comment\n"
+                                          "  object Outer: TProbe\n"
+                                          "    Left = -8\n"
+                                          "    Top = 16\n"
+                                          "    Width = 120\n"
+                                          "    Height = 90\n"
+                                          "    Number = -42\n"
+                                          "    Colour = $80000005\n"
+                                          "    Small = 255\n"
+                                          "    Flag = True\n"
+                                          "    Name = 'a # b'\n"
+                                          "    Texts = ('first' ''\n"
+                                          "             'third')\n"
+                                          "    Side = sdMiddle\n"
+                                          "    Sides = [skRight, skBottom]\n"
+                                          "    Alignment = AlignHCenter|AlignVCenter\n"
+                                          "    Buddy = Inner\n"
+                                          "    Enabled = False\n"
+                                          "    object Inner: TProbe\n"
+                                          "      Sides = []\n"
+                                          "      Colour = clBtnFace\n"
+                                          "      Constraints.MaxWidth = 40\n"
+                                          "      Buddy = Outer\n"
+                                          "    end\n"
+                                          "  end\n"
+                                          "  object Lines: TLabel\n"
+                                          "    Caption = ('.' '.' '.')\n"
+                                          "    Alignment = AlignRight|AlignTop\n"
+                                          "  end\n"
+                                          "  object Link: TProbeLink\n"
+                                          "    Target = Outer\n"
+                                          "  end\n"
+                                          "end\n");
     LayoutReader::load(layout, m_form.get(), m_handlers, m_registry);
 
     QCOMPARE(m_form->objectName(), QStringLiteral("Form"));
@@ -326,7 +334,8 @@ void TestLayoutReader::handlersAreBoundAfterLoadingAndFire()
     // The check box's state is set before its handler appears and again after it: neither
     // assignment may run the handler while the layout is read.
     int clicks = 0;
-    m_handlers.insert(QStringLiteral("BoxClick"), QVariant::fromValue(TNotifyEvent([&](QObject*) { ++clicks; })));
+    m_handlers.insert(QStringLiteral("BoxClick"),
+                      QVariant::fromValue(TNotifyEvent([&](QObject*) { ++clicks; })));
     const QString layout = QStringLiteral("object Form: TProbeForm\n"
                                           "  object Box: TCheckBox\n"
                                           "    OnClick = BoxClick\n"

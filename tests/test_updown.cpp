@@ -56,7 +56,8 @@ void TestUpDown::cleanup()
 
 void TestUpDown::record()
 {
-    m_upDown->OnChangingEx = [this](QObject* sender, bool& allow, std::int16_t value, TUpDownDirection direction) {
+    m_upDown->OnChangingEx = [this](QObject* sender, bool& allow, std::int16_t value,
+                                    TUpDownDirection direction) {
         QCOMPARE(sender, m_upDown.get());
         QVERIFY(allow);
         m_calls.append({value, m_upDown->position(), direction});
