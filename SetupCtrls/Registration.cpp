@@ -1,6 +1,7 @@
 #include "Registration.h"
 
 #include "LayoutReader.h"
+#include "TBoardHighlight.h"
 #include "TBoardImage.h"
 #include "TRadioPanel.h"
 #include "TSetupSupporter.h"
@@ -31,6 +32,7 @@ void registerSetupCtrlsClasses()
     addControl<TTwoJumper>(registry, QStringLiteral("TTwoJumper"));
     addControl<TRadioPanel>(registry, QStringLiteral("TRadioPanel"));
     addControl<TBoardImage>(registry, QStringLiteral("TBoardImage"));
+    addControl<TBoardHighlight>(registry, QStringLiteral("TBoardHighlight"));
 
     registry.add<TSetupSupporter>(QStringLiteral("TSetupSupporter"));
 

@@ -1,0 +1,193 @@
+#include "TPopupForm.h"
+
+#include "Anchors.h"
+#include "TBoardHighlight.h"
+#include "TButton.h"
+#include "TMemo.h"
+#include "TRadioPanel.h"
+#include "TStatusBar.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QRect>
+#include <QScreen>
+
+namespace {
+
+constexpr int kStatusHeight = 19;
+constexpr int kButtonWidth = 58;
+constexpr int kButtonHeight = 25;
+constexpr int kButtonBand = 44;  // buttons' top above the client bottom
+// Below the panel besides the memo: a 1-pixel gap, 6 more, the buttons (25), the status bar.
+constexpr int kChromeHeight = 32 + kStatusHeight;
+constexpr int kNoPanelHeight = 58 + 64 + kStatusHeight;
+
+} // namespace
+
+TPopupForm::TPopupForm(TBoardHighlight* highlight)
+    : TForm(highlight, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint)
+    , FHighlight(highlight)
+{
+    setObjectName(QStringLiteral("PopupForm"));
+}
+
+void TPopupForm::setTag(int value)
+{
+    if (value == m_tag)
+        return;
+    m_tag = value;
+}
+
+TPopupForm* TPopupForm::find(const QString& caption, int tag)
+{
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        auto* popup = qobject_cast<TPopupForm*>(window);
+        if (popup && popup->windowTitle() == caption && popup->tag() == tag)
+            return popup;
+    }
+    return nullptr;
+}
+
+void TPopupForm::build(TRadioPanel* panel, const QString& caption, int tag, QPoint place)
+{
+    const int memoHeight = panel ? panel->memoHeight() : kDefaultMemoHeight;
+    sizeFor(panel, memoHeight);
+    setCaption(caption);
+    setTag(tag);
+    move(place);
+    createChildren(panel, memoHeight);
+    keepOnScreen();
+    show();
+    activateWindow();
+    if (panel)
+        panel->setFocus(Qt::OtherFocusReason);
+    else
+        m_done->setFocus(Qt::OtherFocusReason);
+}
+
+void TPopupForm::sizeFor(TRadioPanel* panel, int memoHeight)
+{
+    // The frame is known only once the window has been shown; until then it counts as nothing.
+    const QSize frame = frameGeometry().size() - size();
+    if (panel) {
+        OnActivate = panel->OnActivate;
+        OnDeactivate = panel->OnDeactivate;
+        setClientSize(QSize(panel->width(), panel->height() + memoHeight + kChromeHeight));
+        panel->moveIntoPopup(clientArea());
+    } else {
+        resize(QSize(kMinimumWidth, kNoPanelHeight) - frame);
+    }
+    const QSize outer = (size() + frame).expandedTo(QSize(kMinimumWidth, kMinimumHeight));
+    resize(outer - frame);
+    setMinimumSize(outer - frame);
+}
+
+void TPopupForm::createChildren(TRadioPanel* panel, int memoHeight)
+{
+    QWidget* client = clientArea();
+    const int cw = client->width();
+    const int ch = client->height();
+
+    PopupStatus = new TStatusBar(client);
+    PopupStatus->setObjectName(QStringLiteral("PopupStatus"));
+    PopupStatus->setGeometry(0, ch - kStatusHeight, cw, kStatusHeight);
+    auto* statusPanel = new QLabel(PopupStatus);
+    statusPanel->setFrameShape(QFrame::NoFrame);
+    PopupStatus->addWidget(statusPanel, 1);
+    Anchors::setAnchors(PopupStatus, Anchors::akLeft | Anchors::akRight | Anchors::akBottom);
+
+    const int buttonTop = ch - kButtonBand;
+    m_previous = addButton(QStringLiteral("PreviousButton"), QStringLiteral("Previous"),
+                           QRect(6, buttonTop, kButtonWidth, kButtonHeight));
+    m_previous->OnClick = [this](QObject*) { FHighlight->PreviousButtonClick(); };
+    Anchors::setAnchors(m_previous, Anchors::akLeft | Anchors::akBottom);
+
+    m_next = addButton(QStringLiteral("NextButton"), QStringLiteral("Next"),
+                       QRect((cw - kButtonWidth) / 2, buttonTop, kButtonWidth, kButtonHeight));
+    m_next->OnClick = [this](QObject*) { FHighlight->NextButtonClick(); };
+    Anchors::setAnchors(m_next, Anchors::akBottom);
+
+    m_done = addButton(QStringLiteral("DoneButton"), QStringLiteral("Done"),
+                       QRect(cw - 64, buttonTop, kButtonWidth, kButtonHeight));
+    m_done->OnClick = [this](QObject*) { FHighlight->DoneButtonClick(); };
+    Anchors::setAnchors(m_done, Anchors::akRight | Anchors::akBottom);
+
+    m_memo = new TMemo(client);
+    m_memo->setObjectName(QStringLiteral("StatusMemo"));
+    m_memo->setAccessibleName(QStringLiteral("Explanation"));
+    m_memo->setGeometry(6, buttonTop - 6 - memoHeight, cw - 12, memoHeight);
+    m_memo->setReadOnlyState(true);
+    m_memo->setScrollBars(TMemo::ssVertical);
+    if (panel)
+        m_memo->setLines(panel->lines());
+    Anchors::setAnchors(m_memo, Anchors::akLeft | Anchors::akTop | Anchors::akRight | Anchors::akBottom);
+}
+
+TButton* TPopupForm::addButton(const QString& name, const QString& caption, QRect bounds)
+{
+    auto* button = new TButton(clientArea());
+    button->setObjectName(name);
+    button->setCaption(caption);
+    button->setAccessibleName(caption);
+    button->setGeometry(bounds);
+    return button;
+}
+
+void TPopupForm::keepOnScreen()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QSize area = screen->geometry().size();
+    const QRect outer = frameGeometry();
+    int left = outer.left();
+    int top = outer.top();
+    // A window larger than the screen ends up beyond its left or top edge; the clamp is not repeated.
+    if (left < 0)
+        left = 0;
+    else if (left + outer.width() > area.width())
+        left = area.width() - outer.width();
+    if (top < 0)
+        top = 0;
+    else if (top + outer.height() > area.height())
+        top = area.height() - outer.height();
+    move(left, top);
+}
+
+bool TPopupForm::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        FHighlight->SetPopupActive(true, true);
+        invokeGuarded(OnActivate, this);
+        break;
+    case QEvent::WindowDeactivate:
+        FHighlight->SetPopupActive(false, true);
+        invokeGuarded(OnDeactivate, this);
+        break;
+    default:
+        break;
+    }
+    return TForm::event(event);
+}
+
+void TPopupForm::closeEvent(QCloseEvent* event)
+{
+    // Hidden, not destroyed: the group shows the same window again.
+    FHighlight->PopupClose();
+    event->accept();
+}
+
+void TPopupForm::leaveEvent(QEvent* event)
+{
+    TForm::leaveEvent(event);
+    // Moving onto a child control keeps the cursor inside the outer rectangle.
+    if (FHoverPinned && !frameGeometry().contains(QCursor::pos()))
+        close();
+}
