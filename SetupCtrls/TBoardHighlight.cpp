@@ -49,10 +49,8 @@ bool isIdentChar(QChar c)
 } // namespace
 
 TBoardHighlight::TBoardHighlight(QWidget* parent)
-    : QWidget(parent)
-    , FIdleImage(65, 65, QImage::Format_RGB32)
-    , FFullImage(65, 65, QImage::Format_RGB32)
-    , FLitImage(65, 65, QImage::Format_RGB32)
+    : QWidget(parent), FIdleImage(65, 65, QImage::Format_RGB32), FFullImage(65, 65, QImage::Format_RGB32),
+      FLitImage(65, 65, QImage::Format_RGB32)
 {
     resize(65, 65);
     // The field still holds htOptions, so this sets the settings colour and strengths.

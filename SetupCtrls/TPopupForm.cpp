@@ -1,6 +1,7 @@
 #include "TPopupForm.h"
 
 #include "Anchors.h"
+#include "ClassicFont.h"
 #include "TBoardHighlight.h"
 #include "TButton.h"
 #include "TMemo.h"
@@ -13,6 +14,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPalette>
 #include <QRect>
 #include <QScreen>
 
@@ -21,7 +23,7 @@ namespace {
 constexpr int kStatusHeight = 19;
 constexpr int kButtonWidth = 58;
 constexpr int kButtonHeight = 25;
-constexpr int kButtonBand = 44;  // buttons' top above the client bottom
+constexpr int kButtonBand = 44; // buttons' top above the client bottom
 // Below the panel besides the memo: a 1-pixel gap, 6 more, the buttons (25), the status bar.
 constexpr int kChromeHeight = 32 + kStatusHeight;
 constexpr int kNoPanelHeight = 58 + 64 + kStatusHeight;
@@ -29,11 +31,16 @@ constexpr int kNoPanelHeight = 58 + 64 + kStatusHeight;
 } // namespace
 
 TPopupForm::TPopupForm(TBoardHighlight* highlight)
-    : TForm(highlight, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint)
-    , FHighlight(highlight)
+    : QWidget(highlight, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                             Qt::WindowCloseButtonHint),
+      FHighlight(highlight)
 {
     setObjectName(QStringLiteral("PopupForm"));
+    applyClassicFont(this);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, toQColor(clBtnFace));
+    setPalette(colours);
+    setAutoFillBackground(true);
 }
 
 void TPopupForm::setTag(int value)
@@ -58,7 +65,7 @@ void TPopupForm::build(TRadioPanel* panel, const QString& caption, int tag, QPoi
 {
     const int memoHeight = panel ? panel->memoHeight() : kDefaultMemoHeight;
     sizeFor(panel, memoHeight);
-    setCaption(caption);
+    setWindowTitle(caption);
     setTag(tag);
     move(place);
     createChildren(panel, memoHeight);
@@ -73,13 +80,12 @@ void TPopupForm::build(TRadioPanel* panel, const QString& caption, int tag, QPoi
 
 void TPopupForm::sizeFor(TRadioPanel* panel, int memoHeight)
 {
-    // The frame is known only once the window has been shown; until then it counts as nothing.
-    const QSize frame = frameGeometry().size() - size();
+    const QSize frame = frameExtra();
     if (panel) {
         OnActivate = panel->OnActivate;
         OnDeactivate = panel->OnDeactivate;
-        setClientSize(QSize(panel->width(), panel->height() + memoHeight + kChromeHeight));
-        panel->moveIntoPopup(clientArea());
+        resize(QSize(panel->width(), panel->height() + memoHeight + kChromeHeight));
+        panel->moveIntoPopup(this);
     } else {
         resize(QSize(kMinimumWidth, kNoPanelHeight) - frame);
     }
@@ -90,11 +96,10 @@ void TPopupForm::sizeFor(TRadioPanel* panel, int memoHeight)
 
 void TPopupForm::createChildren(TRadioPanel* panel, int memoHeight)
 {
-    QWidget* client = clientArea();
-    const int cw = client->width();
-    const int ch = client->height();
+    const int cw = width();
+    const int ch = height();
 
-    PopupStatus = new TStatusBar(client);
+    PopupStatus = new TStatusBar(this);
     PopupStatus->setObjectName(QStringLiteral("PopupStatus"));
     PopupStatus->setGeometry(0, ch - kStatusHeight, cw, kStatusHeight);
     auto* statusPanel = new QLabel(PopupStatus);
@@ -118,7 +123,7 @@ void TPopupForm::createChildren(TRadioPanel* panel, int memoHeight)
     m_done->OnClick = [this](QObject*) { FHighlight->DoneButtonClick(); };
     Anchors::setAnchors(m_done, Anchors::akRight | Anchors::akBottom);
 
-    m_memo = new TMemo(client);
+    m_memo = new TMemo(this);
     m_memo->setObjectName(QStringLiteral("StatusMemo"));
     m_memo->setAccessibleName(QStringLiteral("Explanation"));
     m_memo->setGeometry(6, buttonTop - 6 - memoHeight, cw - 12, memoHeight);
@@ -131,7 +136,7 @@ void TPopupForm::createChildren(TRadioPanel* panel, int memoHeight)
 
 TButton* TPopupForm::addButton(const QString& name, const QString& caption, QRect bounds)
 {
-    auto* button = new TButton(clientArea());
+    auto* button = new TButton(this);
     button->setObjectName(name);
     button->setCaption(caption);
     button->setAccessibleName(caption);
@@ -145,7 +150,8 @@ void TPopupForm::keepOnScreen()
     if (!screen)
         return;
     const QSize area = screen->geometry().size();
-    const QRect outer = frameGeometry();
+    // A window positioned with move() has its frame's top-left corner there.
+    const QRect outer(pos(), size() + frameExtra());
     int left = outer.left();
     int top = outer.top();
     // A window larger than the screen ends up beyond its left or top edge; the clamp is not repeated.
@@ -158,6 +164,14 @@ void TPopupForm::keepOnScreen()
     else if (top + outer.height() > area.height())
         top = area.height() - outer.height();
     move(left, top);
+}
+
+QSize TPopupForm::frameExtra() const
+{
+    // Before the window exists Qt reports a frame one pixel smaller than the window.
+    if (!testAttribute(Qt::WA_WState_Created) || !isVisible())
+        return {0, 0};
+    return frameGeometry().size() - size();
 }
 
 bool TPopupForm::event(QEvent* event)
@@ -174,7 +188,7 @@ bool TPopupForm::event(QEvent* event)
     default:
         break;
     }
-    return TForm::event(event);
+    return QWidget::event(event);
 }
 
 void TPopupForm::closeEvent(QCloseEvent* event)
@@ -186,7 +200,7 @@ void TPopupForm::closeEvent(QCloseEvent* event)
 
 void TPopupForm::leaveEvent(QEvent* event)
 {
-    TForm::leaveEvent(event);
+    QWidget::leaveEvent(event);
     // Moving onto a child control keeps the cursor inside the outer rectangle.
     if (FHoverPinned && !frameGeometry().contains(QCursor::pos()))
         close();

@@ -2,13 +2,14 @@
 // The popup window of a highlight circle group: a small always-on-top tool window holding the
 // group's option panel, its explanation text, Previous / Next / Done and an empty status bar.
 // Built once by the circle that first shows it (its owner and QObject parent), then only hidden
-// and shown again. Closing hides it and tells the circle (PopupClose).
+// and shown again. Closing hides it and tells the circle (PopupClose). Its client area is the
+// widget itself: no menu or tool bars, so outer size = client size + the frame.
 
-#include "TForm.h"
 #include "Types.h"
 
 #include <QPoint>
 #include <QString>
+#include <QWidget>
 
 class QCloseEvent;
 class QEvent;
@@ -18,7 +19,7 @@ class TMemo;
 class TRadioPanel;
 class TStatusBar;
 
-class TPopupForm : public TForm {
+class TPopupForm : public QWidget {
     Q_OBJECT
     Q_MOC_INCLUDE("TStatusBar.h")
     Q_PROPERTY(TStatusBar* PopupStatus READ popupStatus)
@@ -66,6 +67,8 @@ private:
     void sizeFor(TRadioPanel* panel, int memoHeight);
     void createChildren(TRadioPanel* panel, int memoHeight);
     void keepOnScreen();
+    // Width and height that the frame adds; nothing is known (or counted) before the first show.
+    QSize frameExtra() const;
     TButton* addButton(const QString& name, const QString& caption, QRect bounds);
 
     TBoardHighlight* FHighlight;

@@ -146,7 +146,8 @@ void TestBoardHighlight::defaults()
     QCOMPARE(c.size(), QSize(65, 65));
     QVERIFY(c.createPopup());
     QCOMPARE(c.highlightType(), TBoardHighlight::htSettings);
-    QCOMPARE(c.property("HighlightType").value<TBoardHighlight::THighlightType>(), TBoardHighlight::htSettings);
+    QCOMPARE(c.property("HighlightType").value<TBoardHighlight::THighlightType>(),
+             TBoardHighlight::htSettings);
     QCOMPARE(c.radioPanel(), nullptr);
     QVERIFY(c.title().isEmpty());
     QVERIFY(!c.lit());
@@ -163,9 +164,12 @@ void TestBoardHighlight::kindSetsTintAndStrengths_data()
     QTest::addColumn<float>("idle");
     QTest::addColumn<float>("lit");
     QTest::addColumn<float>("full");
-    QTest::newRow("options: blue, a quarter at rest") << TBoardHighlight::htOptions << uint(clBlue) << 0.25f << 0.5f << 1.0f;
-    QTest::newRow("settings: yellow") << TBoardHighlight::htSettings << uint(clYellow) << 0.5f << 0.75f << 1.0f;
-    QTest::newRow("calibration: red") << TBoardHighlight::htCalibration << uint(clRed) << 0.5f << 0.75f << 1.0f;
+    QTest::newRow("options: blue, a quarter at rest")
+        << TBoardHighlight::htOptions << uint(clBlue) << 0.25f << 0.5f << 1.0f;
+    QTest::newRow("settings: yellow")
+        << TBoardHighlight::htSettings << uint(clYellow) << 0.5f << 0.75f << 1.0f;
+    QTest::newRow("calibration: red")
+        << TBoardHighlight::htCalibration << uint(clRed) << 0.5f << 0.75f << 1.0f;
 }
 
 void TestBoardHighlight::kindSetsTintAndStrengths()
@@ -178,7 +182,8 @@ void TestBoardHighlight::kindSetsTintAndStrengths()
 
     TBoardHighlight c;
     // Through options first, so that every row really changes the kind.
-    c.SetHighlightType(type == TBoardHighlight::htOptions ? TBoardHighlight::htCalibration : TBoardHighlight::htOptions);
+    c.SetHighlightType(type == TBoardHighlight::htOptions ? TBoardHighlight::htCalibration
+                                                          : TBoardHighlight::htOptions);
     QVERIFY(c.setProperty("HighlightType", QVariant::fromValue(type)));
     QCOMPARE(c.highlightType(), type);
     QCOMPARE(c.tintColor(), TColor(tint));
@@ -191,16 +196,25 @@ void TestBoardHighlight::titleToIdent_data()
 {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("ident");
-    QTest::newRow("spaces go") << "Control Base Address" << "ControlBaseAddress";
-    QTest::newRow("slash goes") << "Protocol/Mode" << "ProtocolMode";
-    QTest::newRow("hash goes, digit stays") << "Serial Connector #1" << "SerialConnector1";
-    QTest::newRow("already an identifier") << "Load" << "Load";
-    QTest::newRow("underscore start kept") << "_x y" << "_xy";
-    QTest::newRow("leading digits and marks dropped") << "12 &Baud-Rate" << "BaudRate";
-    QTest::newRow("ampersand dropped") << "Port &Disable" << "PortDisable";
+    QTest::newRow("spaces go") << "Control Base Address"
+                               << "ControlBaseAddress";
+    QTest::newRow("slash goes") << "Protocol/Mode"
+                                << "ProtocolMode";
+    QTest::newRow("hash goes, digit stays") << "Serial Connector #1"
+                                            << "SerialConnector1";
+    QTest::newRow("already an identifier") << "Load"
+                                           << "Load";
+    QTest::newRow("underscore start kept") << "_x y"
+                                           << "_xy";
+    QTest::newRow("leading digits and marks dropped") << "12 &Baud-Rate"
+                                                      << "BaudRate";
+    QTest::newRow("ampersand dropped") << "Port &Disable"
+                                       << "PortDisable";
     QTest::newRow("non-ASCII letters dropped") << QString::fromUtf8("Réglage") << "Rglage";
-    QTest::newRow("empty stays empty") << "" << "";
-    QTest::newRow("no letter left gives Item") << "#1" << "Item";
+    QTest::newRow("empty stays empty") << ""
+                                       << "";
+    QTest::newRow("no letter left gives Item") << "#1"
+                                               << "Item";
 }
 
 void TestBoardHighlight::titleToIdent()
@@ -214,10 +228,14 @@ void TestBoardHighlight::stripAmpersands_data()
 {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("none") << "Load" << "Load";
-    QTest::newRow("shortcut marker") << "&Settings" << "Settings";
-    QTest::newRow("double loses both") << "A && B" << "A  B";
-    QTest::newRow("several") << "&a&b&" << "ab";
+    QTest::newRow("none") << "Load"
+                          << "Load";
+    QTest::newRow("shortcut marker") << "&Settings"
+                                     << "Settings";
+    QTest::newRow("double loses both") << "A && B"
+                                       << "A  B";
+    QTest::newRow("several") << "&a&b&"
+                             << "ab";
 }
 
 void TestBoardHighlight::stripAmpersands()
@@ -349,9 +367,10 @@ void TestBoardHighlight::radioPanelConflictRefused()
     BoardFixture f;
     TRadioPanel* shared = f.panel(QStringLiteral("LoadPanel"), QRect(0, 0, 185, 169));
     TRadioPanel* own = f.panel(QStringLiteral("OwnPanel"), QRect(0, 0, 185, 169));
-    f.circle(QStringLiteral("First"), QRect(10, 10, 18, 18), QStringLiteral("Load"), TBoardHighlight::htSettings,
-             shared);
-    TBoardHighlight* other = f.circle(QStringLiteral("Other"), QRect(40, 10, 18, 18), otherTitle, otherType, own);
+    f.circle(QStringLiteral("First"), QRect(10, 10, 18, 18), QStringLiteral("Load"),
+             TBoardHighlight::htSettings, shared);
+    TBoardHighlight* other =
+        f.circle(QStringLiteral("Other"), QRect(40, 10, 18, 18), otherTitle, otherType, own);
 
     other->SetRadioPanel(shared);
     QCOMPARE(other->radioPanel(), accepted ? shared : own);
@@ -387,7 +406,7 @@ void TestBoardHighlight::enteringOneMemberLightsGroupAndShowsOnePopup()
     QVERIFY(modes[1]->popup() != nullptr);
     QCOMPARE(modes[0]->popup(), nullptr);
     QCOMPARE(modes[2]->popup(), nullptr);
-    QCOMPARE(p->parentWidget(), modes[1]->popup()->clientArea());
+    QCOMPARE(p->parentWidget(), modes[1]->popup());
 }
 
 void TestBoardHighlight::leavingToPhotographClosesAndUnlights()
@@ -473,7 +492,8 @@ void TestBoardHighlight::otherGroupsStayDark()
 {
     BoardFixture f;
     TBoardHighlight* a = f.circle(QStringLiteral("A"), QRect(10, 10, 20, 20), QStringLiteral("Spot"));
-    TBoardHighlight* otherTitle = f.circle(QStringLiteral("B"), QRect(50, 10, 20, 20), QStringLiteral("Other"));
+    TBoardHighlight* otherTitle =
+        f.circle(QStringLiteral("B"), QRect(50, 10, 20, 20), QStringLiteral("Other"));
     TBoardHighlight* otherKind = f.circle(QStringLiteral("C"), QRect(90, 10, 20, 20), QStringLiteral("Spot"),
                                           TBoardHighlight::htOptions);
     f.show();

@@ -58,22 +58,22 @@ void TestShadeEllipse::pixelValues_data()
 
     const QRgb grey = qRgb(100, 100, 100);
     // Inner disc: weight 0.16 times the strength.
-    QTest::newRow("centre, settings idle") << 17 << grey << 0.5f << uint(clYellow) << false << QPoint(8, 8)
-                                           << qRgb(112, 112, 92);
-    QTest::newRow("centre, options idle") << 17 << grey << 0.25f << uint(clBlue) << false << QPoint(8, 8)
-                                          << qRgb(96, 96, 106);
-    QTest::newRow("centre, glow keeps inner weight") << 17 << grey << 1.0f << uint(clYellow) << true << QPoint(8, 8)
-                                                     << qRgb(125, 125, 84);
+    QTest::newRow("centre, settings idle")
+        << 17 << grey << 0.5f << uint(clYellow) << false << QPoint(8, 8) << qRgb(112, 112, 92);
+    QTest::newRow("centre, options idle")
+        << 17 << grey << 0.25f << uint(clBlue) << false << QPoint(8, 8) << qRgb(96, 96, 106);
+    QTest::newRow("centre, glow keeps inner weight")
+        << 17 << grey << 1.0f << uint(clYellow) << true << QPoint(8, 8) << qRgb(125, 125, 84);
     // Radius exactly 0.875: full ring weight; in the glow variant pure white.
-    QTest::newRow("ring, glow is white") << 17 << grey << 1.0f << uint(clYellow) << true << QPoint(15, 8)
-                                         << qRgb(255, 255, 255);
-    QTest::newRow("ring, glow is white on the left") << 17 << grey << 1.0f << uint(clRed) << true << QPoint(1, 8)
-                                                     << qRgb(255, 255, 255);
-    QTest::newRow("ring, full weight") << 17 << grey << 1.0f << uint(clRed) << false << QPoint(15, 8)
-                                       << qRgb(255, 0, 0);
+    QTest::newRow("ring, glow is white")
+        << 17 << grey << 1.0f << uint(clYellow) << true << QPoint(15, 8) << qRgb(255, 255, 255);
+    QTest::newRow("ring, glow is white on the left")
+        << 17 << grey << 1.0f << uint(clRed) << true << QPoint(1, 8) << qRgb(255, 255, 255);
+    QTest::newRow("ring, full weight")
+        << 17 << grey << 1.0f << uint(clRed) << false << QPoint(15, 8) << qRgb(255, 0, 0);
     // 0.5 mixes give exact halves: 177.5 -> 178, 178.5 -> 178, 50.5 -> 50.
-    QTest::newRow("halves round to even") << 17 << qRgb(100, 102, 101) << 0.5f << uint(clYellow) << false
-                                          << QPoint(8, 1) << qRgb(178, 178, 50);
+    QTest::newRow("halves round to even")
+        << 17 << qRgb(100, 102, 101) << 0.5f << uint(clYellow) << false << QPoint(8, 1) << qRgb(178, 178, 50);
     QTest::newRow("corner untouched") << 17 << grey << 1.0f << uint(clYellow) << true << QPoint(2, 2) << grey;
 }
 
