@@ -21,6 +21,7 @@ TPCIForm::TPCIForm(QWidget* mainForm, const QString& caption)
 
     PCIMemo = new TMemo(client);
     PCIMemo->setObjectName(QStringLiteral("PCIMemo"));
+    PCIMemo->setAccessibleName(QStringLiteral("PCIMemo"));
     PCIMemo->setGeometry(8, 8, 305, 89);
     QFont font(QStringLiteral("Arial"));
     font.setPointSize(10);

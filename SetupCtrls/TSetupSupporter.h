@@ -97,7 +97,7 @@ public:
 
     // The form the windows belong to: set explicitly, else the window of the parent widget.
     QWidget* mainForm() const;
-    void setMainForm(QWidget* form) { m_mainForm = form; }
+    void setMainForm(QWidget* form);
     // Where the installed-cards list is read from; the sysfs store unless set. Not owned.
     void setRegistry(RegistryStore* store) { m_registry = store; }
 

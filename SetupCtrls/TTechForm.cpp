@@ -14,6 +14,7 @@ TTechForm::TTechForm(QWidget* mainForm, const QString& text)
 
     TechMemo = new TMemo(client);
     TechMemo->setObjectName(QStringLiteral("TechMemo"));
+    TechMemo->setAccessibleName(QStringLiteral("TechMemo"));
     TechMemo->setGeometry(8, 8, 305, 89);
     TechMemo->setReadOnlyState(true);
     TechMemo->setScrollBars(TMemo::ssVertical);
