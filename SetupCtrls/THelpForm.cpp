@@ -14,6 +14,7 @@
 #include <QPalette>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -77,6 +78,8 @@ THelpForm::THelpForm(QWidget* mainForm, const QString& helpRtf)
     palette.setColor(QPalette::Base, QColor(0, 32, 0));
     HelpRich->setPalette(palette);
     loadRtf(*HelpRich->document(), toRtfBytes(helpRtf));
+    // Loading moved the view's own cursor to the end; the reader starts at the top.
+    HelpRich->moveCursor(QTextCursor::Start);
 
     // Both are cancel buttons; Esc presses Close, the first one.
     CloseButton = makeButton(client, QStringLiteral("CloseButton"), QStringLiteral("Close"));

@@ -15,6 +15,7 @@
 
 #include <QEventLoop>
 #include <QFont>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCharFormat>
@@ -354,6 +355,9 @@ void TestSetupSupporter::helpWindowAtTestScreen()
     QCOMPARE(help->HelpLabel->font().pointSize(), 12);
     QVERIFY(help->HelpLabel->font().bold());
     QVERIFY((help->frameGeometry().center() - f.form->frameGeometry().center()).manhattanLength() <= 2);
+    // The text starts at its beginning.
+    QVERIFY(help->HelpRich->verticalScrollBar()->maximum() > 0);
+    QCOMPARE(help->HelpRich->verticalScrollBar()->value(), 0);
 }
 
 void TestSetupSupporter::techWindow()
