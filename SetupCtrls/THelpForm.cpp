@@ -98,7 +98,8 @@ THelpForm::THelpForm(QWidget* mainForm, const QString& helpRtf)
     Anchors::setAnchors(StartButton, Anchors::akBottom);
 
     const QScreen* screen = QGuiApplication::primaryScreen();
-    TSetupSupporter::setClientSize(*this, TSetupSupporter::scaleToScreen(clientSize(), screen ? screen->geometry().height() : 0));
+    TSetupSupporter::setClientSize(
+        *this, TSetupSupporter::scaleToScreen(clientSize(), screen ? screen->geometry().height() : 0));
 }
 
 void THelpForm::StartButtonClick(QObject* /*sender*/)

@@ -48,8 +48,7 @@ TMainMenu* findMainMenu(QWidget* form)
 
 } // namespace
 
-TSetupSupporter::TSetupSupporter(QObject* parent)
-    : QObject(parent)
+TSetupSupporter::TSetupSupporter(QObject* parent) : QObject(parent)
 {
 }
 
@@ -214,8 +213,9 @@ bool TSetupSupporter::buildCardList(QWidget* form)
     const QString name = cardName();
     if (TMainMenu* menu = findMainMenu(form)) {
         const auto items = menu->items();
-        const auto file = std::find_if(items.begin(), items.end(),
-                                       [](const TMenuItem* item) { return item->caption() == QLatin1String("&File"); });
+        const auto file = std::find_if(items.begin(), items.end(), [](const TMenuItem* item) {
+            return item->caption() == QLatin1String("&File");
+        });
         if (file != items.end()) {
             auto* entry = new TMenuItem(*file);
             entry->setObjectName(QStringLiteral("DisplayPCI"));
@@ -278,7 +278,6 @@ void TSetupSupporter::DisplayPCIClick(QObject* /*sender*/)
 {
     showAndRaise(PCIForm);
 }
-
 
 int TSetupSupporter::roundHalfEven(double value)
 {

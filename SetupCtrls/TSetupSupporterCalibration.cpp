@@ -19,7 +19,8 @@ constexpr int kMaxCalibPanels = 256;
 void TSetupSupporter::registerCalibPanel(TComboBox* readout, TButton* startStopButton, QWidget* hiddenControl)
 {
     if (m_calibPanels.size() >= kMaxCalibPanels)
-        throw AppError(QStringLiteral("At most %1 calibration panels can be registered").arg(kMaxCalibPanels));
+        throw AppError(
+            QStringLiteral("At most %1 calibration panels can be registered").arg(kMaxCalibPanels));
     m_calibPanels.append({readout, startStopButton, hiddenControl});
 }
 
@@ -108,8 +109,9 @@ void TSetupSupporter::pollCycle()
     if (itsAllBad) {
         SetCalibrating(false);
         box.caption = QStringLiteral("Total A/D failure");
-        box.text = QStringLiteral("Total A/D failure. The card may not be installed, or it may be installed at a "
-                                  "different base address.");
+        box.text =
+            QStringLiteral("Total A/D failure. The card may not be installed, or it may be installed at a "
+                           "different base address.");
         box.buttons = MsgButton::Retry | MsgButton::Cancel;
         box.defaultButton = MsgButton::Cancel;
         const MsgButton answer = messageBox(box);

@@ -60,7 +60,8 @@ QByteArray readBinary(const RegistryKey& key, const QString& name, qint64 maxSiz
     const std::optional<RegValue> v = key.value(name);
     if (!v)
         return {};
-    const bool textOrNumber = v->type == RegType::Sz || v->type == RegType::ExpandSz || v->type == RegType::DWord;
+    const bool textOrNumber =
+        v->type == RegType::Sz || v->type == RegType::ExpandSz || v->type == RegType::DWord;
     if (textOrNumber || v->data.size() > maxSize)
         throw AppError(QStringLiteral("Invalid data type for '%1'").arg(name));
     return v->data;
@@ -91,7 +92,10 @@ void InMemoryRegistryStore::setBinary(const QString& path, const QString& name, 
     setValue(path, name, {RegType::Binary, data});
 }
 
-bool InMemoryRegistryStore::hasKey(const QString& path) const { return m_keys.contains(normalKey(path)); }
+bool InMemoryRegistryStore::hasKey(const QString& path) const
+{
+    return m_keys.contains(normalKey(path));
+}
 
 std::unique_ptr<RegistryKey> SysfsRegistryStore::openLocalMachine(const QString& path)
 {

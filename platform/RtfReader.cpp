@@ -35,10 +35,10 @@ struct State {
 };
 
 // Windows-1252 bytes 0x80-0x9F; the five unassigned ones keep their C1 code.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 QChar fromCp1252(unsigned char byte)
 {
@@ -47,8 +47,14 @@ QChar fromCp1252(unsigned char byte)
     return QChar(byte);
 }
 
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 int hexValue(char c)
 {
@@ -73,11 +79,11 @@ const QHash<QByteArray, char16_t>& symbolWords()
 
 bool isSkippedDestination(const QByteArray& word)
 {
-    static const QList<QByteArray> words = {"info",   "stylesheet", "pict",      "header",  "footer",
-                                            "headerl", "headerr",   "footerl",   "footerr", "object",
-                                            "listtable", "listoverridetable", "rsidtbl", "generator",
-                                            "xmlnstbl", "themedata", "footnote", "fldinst", "filetbl",
-                                            "revtbl",  "pntext",     "author",    "title",   "comment"};
+    static const QList<QByteArray> words = {
+        "info",    "stylesheet", "pict",     "header",    "footer",    "headerl",
+        "headerr", "footerl",    "footerr",  "object",    "listtable", "listoverridetable",
+        "rsidtbl", "generator",  "xmlnstbl", "themedata", "footnote",  "fldinst",
+        "filetbl", "revtbl",     "pntext",   "author",    "title",     "comment"};
     return words.contains(word);
 }
 
@@ -91,12 +97,21 @@ public:
         while (m_pos < m_in.size()) {
             const char c = m_in.at(m_pos++);
             switch (c) {
-            case '{': pushGroup(); break;
-            case '}': popGroup(); break;
-            case '\\': control(); break;
+            case '{':
+                pushGroup();
+                break;
+            case '}':
+                popGroup();
+                break;
+            case '\\':
+                control();
+                break;
             case '\r':
-            case '\n': break;
-            default: addChar(fromCp1252(static_cast<unsigned char>(c)), true); break;
+            case '\n':
+                break;
+            default:
+                addChar(fromCp1252(static_cast<unsigned char>(c)), true);
+                break;
             }
         }
         flush();
@@ -172,12 +187,22 @@ private:
         switch (c) {
         case '\\':
         case '{':
-        case '}': addChar(QLatin1Char(c), true); break;
-        case '~': addChar(QChar(0x00A0), false); break;
-        case '_': addChar(QChar(0x2011), false); break;
-        case '*': setDestination(Destination::Skip); break;
+        case '}':
+            addChar(QLatin1Char(c), true);
+            break;
+        case '~':
+            addChar(QChar(0x00A0), false);
+            break;
+        case '_':
+            addChar(QChar(0x2011), false);
+            break;
+        case '*':
+            setDestination(Destination::Skip);
+            break;
         case '\r':
-        case '\n': paragraph(); break;
+        case '\n':
+            paragraph();
+            break;
         case '\'': {
             if (m_pos + 1 < m_in.size()) {
                 const int high = hexValue(m_in.at(m_pos));
@@ -189,7 +214,8 @@ private:
             }
             break;
         }
-        default: break; // \- and other symbols
+        default:
+            break; // \- and other symbols
         }
     }
 
@@ -273,13 +299,15 @@ private:
             break;
         case Destination::ColorTable:
             if (ch == u';') {
-                m_colours.append(m_rgb[0] < 0 && m_rgb[1] < 0 && m_rgb[2] < 0
-                                     ? QColor()
-                                     : QColor(std::max(0, m_rgb[0]), std::max(0, m_rgb[1]), std::max(0, m_rgb[2])));
+                m_colours.append(
+                    m_rgb[0] < 0 && m_rgb[1] < 0 && m_rgb[2] < 0
+                        ? QColor()
+                        : QColor(std::max(0, m_rgb[0]), std::max(0, m_rgb[1]), std::max(0, m_rgb[2])));
                 m_rgb[0] = m_rgb[1] = m_rgb[2] = -1;
             }
             break;
-        case Destination::Skip: break;
+        case Destination::Skip:
+            break;
         }
     }
 

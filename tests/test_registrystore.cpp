@@ -88,9 +88,12 @@ void TestRegistryStore::binaryReads_data()
     QTest::addColumn<qint64>("maxSize");
     QTest::addColumn<bool>("throws");
 
-    QTest::newRow("binary within limit") << int(RegType::Binary) << QByteArray(128, 'x') << qint64(128) << false;
-    QTest::newRow("binary shorter than limit") << int(RegType::Binary) << QByteArray(10, 'x') << qint64(128) << false;
-    QTest::newRow("other type read as binary") << int(RegType::Other) << QByteArray(3, 'x') << qint64(64) << false;
+    QTest::newRow("binary within limit")
+        << int(RegType::Binary) << QByteArray(128, 'x') << qint64(128) << false;
+    QTest::newRow("binary shorter than limit")
+        << int(RegType::Binary) << QByteArray(10, 'x') << qint64(128) << false;
+    QTest::newRow("other type read as binary")
+        << int(RegType::Other) << QByteArray(3, 'x') << qint64(64) << false;
     QTest::newRow("binary over limit") << int(RegType::Binary) << QByteArray(129, 'x') << qint64(128) << true;
     QTest::newRow("string") << int(RegType::Sz) << QByteArray("abc") << qint64(64) << true;
     QTest::newRow("expandable string") << int(RegType::ExpandSz) << QByteArray("abc") << qint64(64) << true;

@@ -28,7 +28,8 @@
 
 namespace {
 
-const QString kCallHow = QStringLiteral("Monday to Friday, 8:00 a.m. to 5:00 p.m. Central Time, at (555) 014-2290");
+const QString kCallHow =
+    QStringLiteral("Monday to Friday, 8:00 a.m. to 5:00 p.m. Central Time, at (555) 014-2290");
 const QString kKey = QStringLiteral("Software\\VORNIX\\TALMOR\\Parameters");
 const QString crlf = QStringLiteral("\r\n");
 
@@ -164,9 +165,8 @@ void TestSetupSupporter::defaults()
     QVERIFY(sup.setProperty("Channels", QVariant::fromValue<quint8>(3)));
     QCOMPARE(sup.channels(), quint8(3));
     QVERIFY(sup.setProperty("bSeries", false));
-    QVERIFY(sup.setProperty("OnGetCardString", QVariant::fromValue(TPCIEvent([](QObject*, const quint8*) {
-                                return QString();
-                            }))));
+    QVERIFY(sup.setProperty("OnGetCardString", QVariant::fromValue(TPCIEvent(
+                                                   [](QObject*, const quint8*) { return QString(); }))));
     QVERIFY(sup.OnGetCardString);
 }
 
@@ -189,8 +189,9 @@ void TestSetupSupporter::helpText_data()
                                  << "TRELLIS-A";
     QTest::newRow("with card list") << true << false << true << true << "KELDO TRELLIS-A Series Setup Program"
                                     << "TRELLIS-A";
-    QTest::newRow("card list, B, single port") << true << true << false << true
-                                               << "KELDO TRELLIS-B Series Setup Program" << "TRELLIS-B";
+    QTest::newRow("card list, B, single port")
+        << true << true << false << true << "KELDO TRELLIS-B Series Setup Program"
+        << "TRELLIS-B";
 }
 
 void TestSetupSupporter::helpText()
@@ -213,37 +214,42 @@ void TestSetupSupporter::helpText()
         sup.OnGetCardString = [](QObject*, const quint8*) { return QString(); };
 
     QString expected =
-        QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset0 "
-                       "Verdana;}}{\\colortbl\\red255\\green255\\blue255;\\red255\\green255\\blue64;\\red64\\green64"
-                       "\\blue255;\\red255\\green64\\blue64;}\\viewkind4\\uc1\\pard\\f0\\fs24\\cf0\r\n")
-        + firstParagraph + QStringLiteral("\\par\\par\r\n")
-        + QStringLiteral("This program will help you configure the option jumpers and settings associated with this "
-                         "product. You should have the product in-hand when first using this program.\\par\\par\r\n"
-                         "{\\cf1\\fs32\\b Yellow circles} provide information on configuring jumpers and "
-                         "switches.\\par\\par\r\n"
-                         "{\\cf2\\fs32\\b Blue circles} are informational only. They provide information on standard "
-                         "and optional features of the product family.\\par\\par\r\n"
-                         "{\\cf3\\fs32\\b Red circles} handle calibration and types of configuration that require "
-                         "actually controlling the hardware device. Run this setup program again once the card is "
-                         "installed. Repeat the {\\cf1 setup circles} (using the same settings) to configure this "
-                         "program, then perform the {\\cf3 calibration circles}.\\par\\par\r\n"
-                         "{\\fs32\\b General Tips:} Recommended monitor resolution for this setup program is 1280x960 "
-                         "or larger. On a lower resolution the screen will get crowded quickly. On a higher "
-                         "resolution you will probably want to resize these screens larger.\\par\\par\r\n"
-                         "Mouse over the highlight circles to see configuration or information popups for {\\cf1 "
-                         "setup}, {\\cf2 features}, and {\\cf3 calibration}. Click a highlight circle to make its "
-                         "popup remain on-screen. You can have all or as many of these popups onscreen at the same "
-                         "time as you desire.\\par\\par\r\n");
+        QStringLiteral(
+            "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset0 "
+            "Verdana;}}{\\colortbl\\red255\\green255\\blue255;\\red255\\green255\\blue64;\\red64\\green64"
+            "\\blue255;\\red255\\green64\\blue64;}\\viewkind4\\uc1\\pard\\f0\\fs24\\cf0\r\n") +
+        firstParagraph + QStringLiteral("\\par\\par\r\n") +
+        QStringLiteral(
+            "This program will help you configure the option jumpers and settings associated with this "
+            "product. You should have the product in-hand when first using this program.\\par\\par\r\n"
+            "{\\cf1\\fs32\\b Yellow circles} provide information on configuring jumpers and "
+            "switches.\\par\\par\r\n"
+            "{\\cf2\\fs32\\b Blue circles} are informational only. They provide information on standard "
+            "and optional features of the product family.\\par\\par\r\n"
+            "{\\cf3\\fs32\\b Red circles} handle calibration and types of configuration that require "
+            "actually controlling the hardware device. Run this setup program again once the card is "
+            "installed. Repeat the {\\cf1 setup circles} (using the same settings) to configure this "
+            "program, then perform the {\\cf3 calibration circles}.\\par\\par\r\n"
+            "{\\fs32\\b General Tips:} Recommended monitor resolution for this setup program is 1280x960 "
+            "or larger. On a lower resolution the screen will get crowded quickly. On a higher "
+            "resolution you will probably want to resize these screens larger.\\par\\par\r\n"
+            "Mouse over the highlight circles to see configuration or information popups for {\\cf1 "
+            "setup}, {\\cf2 features}, and {\\cf3 calibration}. Click a highlight circle to make its "
+            "popup remain on-screen. You can have all or as many of these popups onscreen at the same "
+            "time as you desire.\\par\\par\r\n");
     if (multiPort) {
-        expected += QStringLiteral(
-            "{\\fs32\\b Note:} Make sure to set the jumpers for each option group \\emdash  the configuration "
-            "options for each port are handled identically; this program only shows the setup once, but you need to "
-            "perform this setup for each group of options on your device.\\par\\par\r\n");
+        expected +=
+            QStringLiteral("{\\fs32\\b Note:} Make sure to set the jumpers for each option group \\emdash  "
+                           "the configuration "
+                           "options for each port are handled identically; this program only shows the setup "
+                           "once, but you need to "
+                           "perform this setup for each group of options on your device.\\par\\par\r\n");
     }
     if (cardHandler) {
-        expected += QStringLiteral("To see a list of %1 cards installed, click \"Display %1 Cards Installed\" under "
-                                   "the File menu.\\par\\par\r\n")
-                        .arg(cardName);
+        expected +=
+            QStringLiteral("To see a list of %1 cards installed, click \"Display %1 Cards Installed\" under "
+                           "the File menu.\\par\\par\r\n")
+                .arg(cardName);
     }
     expected += u'}';
 
@@ -377,13 +383,15 @@ void TestSetupSupporter::techWindow()
     QVERIFY(tech->CloseButton->cancel());
 
     const QStringList lines = {
-        QStringLiteral("There are several ways to get technical support. First and fastest is to skim the relevant "
-                       "sections of the manual. However, some questions require personal assistance, and KELDO stands "
-                       "ready to provide that help. You can call us ")
-            + kCallHow + QStringLiteral(" for any of your product questions."),
+        QStringLiteral(
+            "There are several ways to get technical support. First and fastest is to skim the relevant "
+            "sections of the manual. However, some questions require personal assistance, and KELDO stands "
+            "ready to provide that help. You can call us ") +
+            kCallHow + QStringLiteral(" for any of your product questions."),
         QString(),
-        QStringLiteral("In order to provide the best and fastest support possible, we ask that you be at your "
-                       "computer when you call, and have the KELDO product manual and Software Master CD at hand.")};
+        QStringLiteral(
+            "In order to provide the best and fastest support possible, we ask that you be at your "
+            "computer when you call, and have the KELDO product manual and Software Master CD at hand.")};
     QCOMPARE(tech->TechMemo->lines(), lines);
     QCOMPARE(TSetupSupporter::techText(QStringLiteral("KELDO"), kCallHow), lines.join(crlf));
 
@@ -417,7 +425,8 @@ void TestSetupSupporter::headerLabel()
     f.sup->BuildWindows();
     TLabel* label = f.sup->HeaderLabel;
     // Beneath the form's other controls.
-    QVERIFY(f.form->clientArea()->children().indexOf(label) < f.form->clientArea()->children().indexOf(panel));
+    QVERIFY(f.form->clientArea()->children().indexOf(label) <
+            f.form->clientArea()->children().indexOf(panel));
     QVERIFY(label);
     QCOMPARE(label->objectName(), QStringLiteral("HeaderLabel"));
     QCOMPARE(label->caption(), caption);
@@ -447,7 +456,8 @@ void TestSetupSupporter::twoIdleMomentsBuildOnce()
     QCoreApplication::processEvents();
     QCOMPARE(f.form->findChildren<THelpForm*>().size(), 1);
     QCOMPARE(f.form->findChildren<TTechForm*>().size(), 1);
-    QCOMPARE(f.form->findChildren<TLabel*>(QStringLiteral("HeaderLabel"), Qt::FindChildrenRecursively).size(), 1);
+    QCOMPARE(f.form->findChildren<TLabel*>(QStringLiteral("HeaderLabel"), Qt::FindChildrenRecursively).size(),
+             1);
 }
 
 void TestSetupSupporter::timerShowsHelpOnce()
@@ -521,9 +531,9 @@ void TestSetupSupporter::escHidesWindow()
     Fixture f;
     f.sup->OnGetCardString = [](QObject*, const quint8*) { return QString(); };
     f.sup->BuildWindows();
-    TForm* target = window == QLatin1String("help") ? static_cast<TForm*>(f.sup->HelpForm.data())
-        : window == QLatin1String("tech")           ? static_cast<TForm*>(f.sup->TechForm.data())
-                                                    : static_cast<TForm*>(f.sup->PCIForm.data());
+    TForm* target = window == QLatin1String("help")   ? static_cast<TForm*>(f.sup->HelpForm.data())
+                    : window == QLatin1String("tech") ? static_cast<TForm*>(f.sup->TechForm.data())
+                                                      : static_cast<TForm*>(f.sup->PCIForm.data());
     target->show();
     QVERIFY(target->isVisible());
     QTest::keyClick(target, Qt::Key_Escape);
@@ -553,10 +563,11 @@ void TestSetupSupporter::cardList_data()
     const quint16 ours = TSetupSupporter::CardVendorID;
     const QStringList none = {QStringLiteral("No Card Found In Registry")};
 
-    QTest::newRow("ours and another vendor") << true << 2 << record(ours, 7) + record(0x8086, 9)
-                                             << QStringList{"Card 7"} << 1;
-    QTest::newRow("two of ours in record order") << true << 3 << record(ours, 4) + record(0x10EC, 1) + record(ours, 2)
-                                                 << QStringList{"Card 4", "Card 2"} << 2;
+    QTest::newRow("ours and another vendor")
+        << true << 2 << record(ours, 7) + record(0x8086, 9) << QStringList{"Card 7"} << 1;
+    QTest::newRow("two of ours in record order")
+        << true << 3 << record(ours, 4) + record(0x10EC, 1) + record(ours, 2)
+        << QStringList{"Card 4", "Card 2"} << 2;
     QTest::newRow("empty answers only") << true << 2 << record(ours, 0) + record(ours, 0) << none << 2;
     QTest::newRow("no record of ours") << true << 1 << record(0x8086, 7) << none << 0;
     QTest::newRow("no key") << false << 0 << QByteArray() << none << 0;
@@ -573,8 +584,8 @@ void TestSetupSupporter::cardList_data()
     }
     QTest::newRow("NumDevices above 64 scans 64") << true << 100 << many << manyLines << 64;
     QTest::newRow("short data scans whole records read")
-        << true << 3 << record(ours, 5) + record(ours, 6) + QByteArray(32, '\0') << QStringList{"Card 5", "Card 6"}
-        << 2;
+        << true << 3 << record(ours, 5) + record(ours, 6) + QByteArray(32, '\0')
+        << QStringList{"Card 5", "Card 6"} << 2;
 }
 
 void TestSetupSupporter::cardList()
@@ -608,8 +619,8 @@ void TestSetupSupporter::cardList()
     QCOMPARE(f.sup->PCIForm->PCIMemo->lines(), lines);
     QCOMPARE(called, calls);
     const bool found = lines != QStringList{QStringLiteral("No Card Found In Registry")};
-    QCOMPARE(f.sup->HeaderLabel->caption(),
-             found ? QStringLiteral("TRELLIS-A Series Setup Program") : QStringLiteral("No TRELLIS-A Series Card Found"));
+    QCOMPARE(f.sup->HeaderLabel->caption(), found ? QStringLiteral("TRELLIS-A Series Setup Program")
+                                                  : QStringLiteral("No TRELLIS-A Series Card Found"));
     QVERIFY(f.sup->timerActive()); // the help window still comes
 }
 
@@ -623,14 +634,19 @@ void TestSetupSupporter::cardListMenuEntry_data()
     QTest::addColumn<QString>("title");
 
     QTest::newRow("file menu") << "&File" << false << true << "Display TRELLIS-A Cards Installed"
-                               << "TRELLIS-A Cards installed" << "No TRELLIS-A Series Card Found";
+                               << "TRELLIS-A Cards installed"
+                               << "No TRELLIS-A Series Card Found";
     QTest::newRow("card name B") << "&File" << true << true << "Display TRELLIS-B Cards Installed"
-                                 << "TRELLIS-B Cards installed" << "No TRELLIS-B Series Card Found";
+                                 << "TRELLIS-B Cards installed"
+                                 << "No TRELLIS-B Series Card Found";
     QTest::newRow("without Series") << "&File" << false << false << "Display TRELLIS-A Cards Installed"
-                                    << "TRELLIS-A Cards installed" << "No TRELLIS-A Found";
-    QTest::newRow("File without ampersand") << "File" << false << true << "" << "TRELLIS-A Cards installed"
+                                    << "TRELLIS-A Cards installed"
+                                    << "No TRELLIS-A Found";
+    QTest::newRow("File without ampersand") << "File" << false << true << ""
+                                            << "TRELLIS-A Cards installed"
                                             << "No TRELLIS-A Series Card Found";
-    QTest::newRow("other case") << "&file" << false << true << "" << "TRELLIS-A Cards installed"
+    QTest::newRow("other case") << "&file" << false << true << ""
+                                << "TRELLIS-A Cards installed"
                                 << "No TRELLIS-A Series Card Found";
 }
 

@@ -65,7 +65,8 @@ void TestSupporterCalibration::calibrationPollsEveryChannel()
         if (sender != &c.sup)
             return QStringLiteral("wrong sender");
         // The previous channel's line is written before the next channel is polled.
-        if (channel > 0 && c.readouts.at(1)->itemText(channel - 1) != QStringLiteral("Channel %1\t%2 V").arg(channel - 1).arg(channel - 1))
+        if (channel > 0 && c.readouts.at(1)->itemText(channel - 1) !=
+                               QStringLiteral("Channel %1\t%2 V").arg(channel - 1).arg(channel - 1))
             shownAtOnce = false;
         polled << channel;
         itsAllBad = false;
@@ -121,8 +122,9 @@ void TestSupporterCalibration::calibrationAllBadRetryThenCancel()
     QCOMPARE(pollingDuringBox, (QList<bool>{false, false}));
     const MessageRequest& box = boxes.shown.at(0);
     QCOMPARE(box.caption, QStringLiteral("Total A/D failure"));
-    QCOMPARE(box.text, QStringLiteral("Total A/D failure. The card may not be installed, or it may be installed at a "
-                                      "different base address."));
+    QCOMPARE(box.text,
+             QStringLiteral("Total A/D failure. The card may not be installed, or it may be installed at a "
+                            "different base address."));
     QCOMPARE(box.buttons, MsgButtons(MsgButton::Retry | MsgButton::Cancel));
     QCOMPARE(box.icon, MsgIcon::Warning);
     QCOMPARE(box.defaultButton, MsgButton::Cancel);
