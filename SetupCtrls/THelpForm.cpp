@@ -56,7 +56,7 @@ THelpForm::THelpForm(QWidget* mainForm, const QString& helpRtf)
     setObjectName(QStringLiteral("HelpForm"));
     setCaption(QStringLiteral("Help"));
     QWidget* client = clientArea();
-    TSetupSupporter::setClientSize(*this, {kTextWidth, client->height()});
+    setClientSize({kTextWidth, client->height()});
 
     HelpLabel = new TLabel(client);
     HelpLabel->setObjectName(QStringLiteral("HelpLabel"));
@@ -87,7 +87,7 @@ THelpForm::THelpForm(QWidget* mainForm, const QString& helpRtf)
     StartButton->OnClick = [this](QObject* sender) { StartButtonClick(sender); };
 
     TSetupSupporter::fitToControls(*this);
-    TSetupSupporter::setClientSize(*this, clientSize() + QSize(0, 8));
+    setClientSize(clientSize() + QSize(0, 8));
 
     const int width = clientSize().width();
     Anchors::setAnchors(HelpRich, Anchors::akLeft | Anchors::akTop | Anchors::akRight | Anchors::akBottom);
@@ -98,8 +98,8 @@ THelpForm::THelpForm(QWidget* mainForm, const QString& helpRtf)
     Anchors::setAnchors(StartButton, Anchors::akBottom);
 
     const QScreen* screen = QGuiApplication::primaryScreen();
-    TSetupSupporter::setClientSize(
-        *this, TSetupSupporter::scaleToScreen(clientSize(), screen ? screen->geometry().height() : 0));
+    setClientSize(
+        TSetupSupporter::scaleToScreen(clientSize(), screen ? screen->geometry().height() : 0));
 }
 
 void THelpForm::StartButtonClick(QObject* /*sender*/)

@@ -311,24 +311,7 @@ void TSetupSupporter::fitToControls(TForm& form)
         return;
     for (QWidget* control : controls)
         control->move(control->pos() - box.topLeft());
-    setClientSize(form, box.size());
-}
-
-void TSetupSupporter::setClientSize(TForm& form, QSize size)
-{
-    // A hidden window gets no resize events, so its layout must be redone by hand to learn the
-    // frame around the client area and to give the client area its new size.
-    QLayout* layout = form.layout();
-    const auto relayout = [layout] {
-        if (layout) {
-            layout->invalidate();
-            layout->activate();
-        }
-    };
-    relayout();
-    const QSize frame = form.size() - form.clientArea()->size();
-    form.resize(size + frame);
-    relayout();
+    form.setClientSize(box.size());
 }
 
 void TSetupSupporter::timerEvent(QTimerEvent* event)

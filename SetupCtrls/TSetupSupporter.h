@@ -141,8 +141,6 @@ public:
     // Moves the client area's controls so that their bounding box starts at the origin and gives
     // the client area the box's size.
     static void fitToControls(TForm& form);
-    // Gives the form this client size now, also while it is hidden (the layout is redone at once).
-    static void setClientSize(TForm& form, QSize size);
     // Half-to-even rounding of computed pixel sizes.
     static int roundHalfEven(double value);
 

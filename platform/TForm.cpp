@@ -37,16 +37,17 @@ void TForm::setColor(TColor color)
 
 void TForm::setClientSize(const QSize& size)
 {
-    // The frame around the client area (menu bar, status bar) is known only after a layout pass.
-    if (layout())
-        layout()->activate();
-    const QSize extra = this->size() - m_clientArea->size();
-    resize(size + extra);
-    if (layout())
-        layout()->activate();
-    const QSize error = size - m_clientArea->size();
-    if (!error.isNull())
-        resize(this->size() + error);
+    // A hidden window gets no resize events, so the layout is redone by hand both to learn the
+    // frame around the client area (menu bar, status bar) and to give the client area its size.
+    const auto relayout = [this] {
+        if (QLayout* l = layout()) {
+            l->invalidate();
+            l->activate();
+        }
+    };
+    relayout();
+    resize(size + (this->size() - m_clientArea->size()));
+    relayout();
 }
 
 QSize TForm::clientSize() const

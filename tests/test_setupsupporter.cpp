@@ -396,7 +396,7 @@ void TestSetupSupporter::techWindow()
     QCOMPARE(TSetupSupporter::techText(QStringLiteral("KELDO"), kCallHow), lines.join(crlf));
 
     // Resizing keeps the memo filling the window and the button centred at the bottom.
-    TSetupSupporter::setClientSize(*tech, {405, 222});
+    tech->setClientSize({405, 222});
     QTRY_COMPARE(tech->TechMemo->geometry(), QRect(0, 0, 405, 189));
     QCOMPARE(tech->CloseButton->geometry().bottom() + 1, 222);
     QVERIFY(qAbs(tech->CloseButton->geometry().center().x() - 405 / 2) <= 1);
@@ -438,7 +438,7 @@ void TestSetupSupporter::headerLabel()
     QVERIFY(label->font().bold());
     QVERIFY(label->alignment().testFlag(Qt::AlignHCenter));
 
-    TSetupSupporter::setClientSize(*f.form, {1000, 700});
+    f.form->setClientSize({1000, 700});
     QTRY_COMPARE(label->width(), 1000);
     // Later property changes leave the built texts alone.
     f.sup->setCardNameA(QStringLiteral("OTHER"));
