@@ -13,6 +13,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QSizeF>
 
 namespace {
 
@@ -119,6 +120,7 @@ void TBoardHighlight::SetTitle(const QString& value)
     FTitle = value;
     FCaptionText = StripAmpersands(value);
     FNameBase = TitleToIdent(value);
+    setAccessibleName(FCaptionText);
 }
 
 QString TBoardHighlight::StripAmpersands(const QString& title)
@@ -187,8 +189,10 @@ QList<QPointer<TBoardHighlight>> TBoardHighlight::guardedGroup() const
 
 void TBoardHighlight::RenderImages()
 {
-    const QSize area = size();
-    QImage beneath(area, QImage::Format_RGB32);
+    // In device pixels, so that the parent's cached picture at that ratio serves every circle.
+    const qreal ratio = devicePixelRatioF();
+    QImage beneath((QSizeF(size()) * ratio).toSize(), QImage::Format_RGB32);
+    beneath.setDevicePixelRatio(ratio);
     beneath.fill(Qt::black);
     if (QWidget* parent = parentWidget()) {
         // Only the parent's own drawing (the photograph), not the other circles over it.

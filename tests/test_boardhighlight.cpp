@@ -252,6 +252,7 @@ void TestBoardHighlight::titleSetsCaptionAndStem()
     QCOMPARE(c.title(), QStringLiteral("Serial && Connector #2"));
     QCOMPARE(c.captionText(), QStringLiteral("Serial  Connector #2"));
     QCOMPARE(c.nameBase(), QStringLiteral("SerialConnector2"));
+    QCOMPARE(c.accessibleName(), c.captionText());
 }
 
 void TestBoardHighlight::lookFollowsLitAndActive_data()
