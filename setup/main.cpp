@@ -1,0 +1,22 @@
+// Program entry: builds the main form from its layout and runs the event loop until it closes.
+
+#include "TMainForm.h"
+
+#include "Application.h"
+
+#include <QApplication>
+#include <exception>
+#include <memory>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+
+    std::unique_ptr<TMainForm> form;
+    // A broken layout or a missing resource must end in a readable box, not a crash.
+    if (!Application::guarded([&] { form = TMainForm::create(); }) || !form)
+        return 1;
+
+    form->showMaximized();
+    return app.exec();
+}
