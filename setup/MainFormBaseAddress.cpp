@@ -1,0 +1,49 @@
+// The control base address: typed in hexadecimal in BaseEdit, drawn as the jumpers A4 to A9
+// (a fitted jumper is a 0 bit), with the A8/A9 mirrors in the port-disable and clock panels.
+
+#include "HexText.h"
+#include "TMainForm.h"
+
+#include "Controls.h"
+#include "TRadioPanel.h"
+#include "TTwoJumper.h"
+
+namespace {
+
+std::array<TTwoJumper*, 6> addressJumpers(const TMainForm& form)
+{
+    return {form.BaseJumper4A, form.BaseJumper5A, form.BaseJumper6A,
+            form.BaseJumper7A, form.BaseJumper8A, form.BaseJumper9A};
+}
+
+} // namespace
+
+void TMainForm::BaseEditChange(QObject* /*Sender*/)
+{
+    const QString text = BaseEdit->text();
+    std::uint32_t value = 0;
+    // An invalid text is shown only by the edit's colour; the jumpers keep the last valid one.
+    if (!HexText::readHex(text, &value)) {
+        BaseEdit->setColor(BasePanel->color());
+        return;
+    }
+    const std::uint32_t s = HexText::settable(value);
+    BaseLabelFeedback->setCaption(HexText::feedback(text, s));
+    const auto jumpers = addressJumpers(*this);
+    for (int k = HexText::kFirstAddressBit; k <= HexText::kLastAddressBit; ++k)
+        jumpers[static_cast<std::size_t>(k - HexText::kFirstAddressBit)]->setClosed(HexText::closed(s, k));
+    BaseEdit->setColor(clWindow);
+    BaseJumper8B->setClosed(BaseJumper8A->closed());
+    BaseJumper9B->setClosed(BaseJumper9A->closed());
+    BaseJumper9C->setClosed(BaseJumper9A->closed());
+}
+
+void TMainForm::BaseJumperClick(QObject* /*Sender*/)
+{
+    std::array<bool, 6> closed{};
+    const auto jumpers = addressJumpers(*this);
+    for (std::size_t i = 0; i < jumpers.size(); ++i)
+        closed[i] = jumpers[i]->closed();
+    // The new text always differs from the old one, so BaseEditChange follows.
+    BaseEdit->setEditText(HexText::writeHex(HexText::address(closed)));
+}
