@@ -1,0 +1,496 @@
+// Port resources: the two stages of COMBasePanel, validation, the register writes and their
+// protection against a second sequence or a close while the card is being written.
+
+#include "MainFormHarness.h"
+
+#include "Application.h"
+#include "TRadioPanel.h"
+
+#include <QTest>
+#include <QTimer>
+#include <array>
+
+namespace {
+
+using Write = std::pair<int, int>; // port, value
+
+const QString kAccessText = QStringLiteral(
+    "The setup program will now try to access the card. Only continue if the base address has been set "
+    "correctly(Settings | Base Address) and the card is installed.");
+const QString kBeforeWritingText = QStringLiteral(
+    "The setup program will now write the port resources. If they conflict with another device in your system, "
+    "neither may function once the DF jumper is removed. Are you sure you want to use these resources?");
+const QString kAfterWritingText = QStringLiteral(
+    "The resources have been written to the card. You will now need to shut down the stack, remove the DF jumper, "
+    "and start back up. Your card will then be ready for use!");
+
+// Port addresses A..H used by the full-sequence tests.
+constexpr std::array<int, 8> kAddresses = {0x100, 0x2F8, 0x3F8, 0x200, 0x208, 0x300, 0x3E8, 0x110};
+
+std::array<TUpDown*, 8> upDowns(const TMainForm& f)
+{
+    return {f.BaseUDA, f.BaseUDB, f.BaseUDC, f.BaseUDD, f.BaseUDE, f.BaseUDF, f.BaseUDG, f.BaseUDH};
+}
+
+std::array<TEdit*, 8> edits(const TMainForm& f)
+{
+    return {f.BaseEditA, f.BaseEditB, f.BaseEditC, f.BaseEditD, f.BaseEditE, f.BaseEditF, f.BaseEditG, f.BaseEditH};
+}
+
+// 1 or 2 when every child of the panel shows that stage, 0 for any mixture.
+int stage(const TMainForm& f)
+{
+    const QList<QWidget*> firstGroup = {f.ConfigButton,  f.Label35,       f.LockRTSCheckA, f.LockRTSCheckB,
+                                        f.LockRTSCheckC, f.LockRTSCheckD, f.LockRTSCheckE, f.LockRTSCheckF,
+                                        f.LockRTSCheckG, f.LockRTSCheckH};
+    bool first = true;
+    bool second = true;
+    const auto children = f.COMBasePanel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget* child : children) {
+        const bool inFirst = firstGroup.contains(child);
+        first = first && child->isHidden() != inFirst;
+        second = second && child->isHidden() == inFirst;
+    }
+    return first ? 1 : second ? 2 : 0;
+}
+
+QList<Write> writesOf(const MainFormHarness& h)
+{
+    QList<Write> result;
+    for (const auto& access : h.writes())
+        result.append({access.port, access.value});
+    return result;
+}
+
+QList<Write> expectedSequence(int base, const std::array<int, 8>& addresses, int irq, int mask)
+{
+    QList<Write> result;
+    for (int i = 0; i < 8; ++i)
+        result << Write{base + 1, i + 1} << Write{base + 2, addresses[static_cast<std::size_t>(i)] / 8};
+    result << Write{base + 1, 9} << Write{base + 2, irq} << Write{base + 1, 10} << Write{base + 2, mask};
+    return result;
+}
+
+void configure(MainFormHarness& h)
+{
+    h.form->ConfigButton->click();
+}
+
+void chooseAddresses(MainFormHarness& h, const std::array<int, 8>& addresses, int count = 8)
+{
+    const auto uds = upDowns(*h.form);
+    for (int i = 0; i < count; ++i) {
+        TUpDown* ud = uds[static_cast<std::size_t>(i)];
+        const int address = addresses[static_cast<std::size_t>(i)];
+        // An up-down already at the address asks nothing; come from below as a user would.
+        if (ud->position() == address)
+            ud->setPosition(address - 8);
+        ud->setPosition(address);
+    }
+}
+
+void verifyPanelMessage(const MainFormHarness& h, const MessageRequest& box, const QString& caption,
+                        const QString& text, MsgButtons buttons, MsgIcon icon)
+{
+    QCOMPARE(box.caption, caption);
+    QCOMPARE(box.text, text);
+    QCOMPARE(box.buttons, buttons);
+    QCOMPARE(box.icon, icon);
+    QCOMPARE(box.owner.data(), h.form->COMBasePanel->window());
+}
+
+} // namespace
+
+class TestPortResources : public QObject {
+    Q_OBJECT
+
+private slots:
+    void configureShowsSecondStage();
+    void accessWarningCancelledChangesNothing();
+    void invalidControlBaseAddressIsReported();
+    void refusals_data();
+    void refusals();
+    void fullSequence_data();
+    void fullSequence();
+    void irqRegister_data();
+    void irqRegister();
+    void lockRtsMask_data();
+    void lockRtsMask();
+    void upDownArrowsAfterConfigure();
+    void keys_data();
+    void keys();
+    void keyEventReachesHandler();
+    void secondConfigurationStartsFromStars();
+    void clickDuringWriteStartsNothing();
+    void closeDuringWriteWaitsForTheEnd_data();
+    void closeDuringWriteWaitsForTheEnd();
+    void panelEnterKeepsPairing();
+};
+
+void TestPortResources::configureShowsSecondStage()
+{
+    MainFormHarness h;
+    TMainForm& f = *h.form;
+    QCOMPARE(stage(f), 1);
+    configure(h);
+    QCOMPARE(stage(f), 2);
+    QCOMPARE(h.messages.shown.size(), 1);
+    verifyPanelMessage(h, h.messages.shown.first(), QStringLiteral("Access Warning"), kAccessText,
+                       MsgButton::Ok | MsgButton::Cancel, MsgIcon::Question);
+    QCOMPARE(f.ControlBaseAddress, std::uint16_t(0x300));
+    for (TEdit* edit : edits(f))
+        QCOMPARE(edit->text(), QStringLiteral("***"));
+    for (TUpDown* ud : upDowns(f))
+        QCOMPARE(ud->position(), 1016);
+    QCOMPARE(f.IRQCombo->itemIndex(), -1);
+    QVERIFY(h.writes().isEmpty());
+}
+
+void TestPortResources::accessWarningCancelledChangesNothing()
+{
+    MainFormHarness h;
+    TMainForm& f = *h.form;
+    h.messages.answers = {MsgButton::Cancel};
+    configure(h);
+    QCOMPARE(stage(f), 1);
+    QCOMPARE(f.ControlBaseAddress, std::uint16_t(0));
+    QCOMPARE(f.BaseEditA->text(), QString());
+    QCOMPARE(h.messages.shown.size(), 1);
+}
+
+void TestPortResources::invalidControlBaseAddressIsReported()
+{
+    MainFormHarness h;
+    TMainForm& f = *h.form;
+    // A completed configuration at 308 first, so that there is a previous value to keep.
+    f.BaseEdit->setEditText(QStringLiteral("308"));
+    configure(h);
+    chooseAddresses(h, kAddresses);
+    f.IRQCombo->setItemIndex(0);
+    f.UseButton->click();
+    QCOMPARE(stage(f), 1);
+    h.messages.shown.clear();
+    h.card.clear();
+
+    f.BaseEdit->setEditText(QStringLiteral("3G0"));
+    configure(h);
+    QCOMPARE(h.messages.shown.size(), 2);
+    const MessageRequest& error = h.messages.shown.at(1);
+    QCOMPARE(error.caption, Application::title());
+    QCOMPARE(error.text, QStringLiteral("\"3G0\" is not a valid hexadecimal value."));
+    QCOMPARE(error.buttons, MsgButtons(MsgButton::Ok));
+    QCOMPARE(error.icon, MsgIcon::Stop);
+    QCOMPARE(stage(f), 1);
+    QCOMPARE(f.ControlBaseAddress, std::uint16_t(0x308));
+    QVERIFY(h.card.accesses().isEmpty());
+}
+
+void TestPortResources::refusals_data()
+{
+    QTest::addColumn<int>("portsChosen");
+    QTest::addColumn<bool>("irqChosen");
+    QTest::addColumn<bool>("cancelConfirmation");
+    QTest::addColumn<QString>("report"); // empty: the confirmation box was declined
+
+    QTest::newRow("nothing chosen names port A") << 0 << true << false << "base address for port A";
+    QTest::newRow("only port A chosen names port B") << 1 << true << false << "base address for port B";
+    QTest::newRow("seven ports chosen names port H") << 7 << true << false << "base address for port H";
+    QTest::newRow("no IRQ") << 8 << false << false << "IRQ for all ports";
+    QTest::newRow("confirmation cancelled") << 8 << true << true << "";
+}
+
+void TestPortResources::refusals()
+{
+    QFETCH(int, portsChosen);
+    QFETCH(bool, irqChosen);
+    QFETCH(bool, cancelConfirmation);
+    QFETCH(QString, report);
+    MainFormHarness h;
+    TMainForm& f = *h.form;
+    configure(h);
+    chooseAddresses(h, kAddresses, portsChosen);
+    if (irqChosen)
+        f.IRQCombo->setItemIndex(3);
+    const QStringList textsBefore = [&] {
+        QStringList texts;
+        for (TEdit* edit : edits(f))
+            texts << edit->text();
+        return texts;
+    }();
+    h.messages.shown.clear();
+    if (cancelConfirmation)
+        h.messages.answers = {MsgButton::Cancel};
+
+    f.UseButton->click();
+
+    QCOMPARE(stage(f), 2);
+    QVERIFY(h.writes().isEmpty());
+    QCOMPARE(h.messages.shown.size(), 1);
+    if (report.isEmpty()) {
+        verifyPanelMessage(h, h.messages.shown.first(), QStringLiteral("Confirmation"), kBeforeWritingText,
+                           MsgButton::Ok | MsgButton::Cancel, MsgIcon::Question);
+    } else {
+        verifyPanelMessage(h, h.messages.shown.first(), QStringLiteral("Invalid Setting"),
+                           QStringLiteral("Error: ") + report + QStringLiteral(" is invalid."), MsgButton::Ok,
+                           MsgIcon::Warning);
+    }
+    for (int i = 0; i < 8; ++i)
+        QCOMPARE(edits(f)[static_cast<std::size_t>(i)]->text(), textsBefore.at(i));
+    QCOMPARE(f.IRQCombo->itemIndex(), irqChosen ? 3 : -1);
+}
+
+void TestPortResources::fullSequence_data()
+{
+    QTest::addColumn<QString>("baseText");
+    QTest::addColumn<int>("base");
+    QTest::newRow("300") << "300" << 0x300;
+    QTest::newRow("308, not settable but typed") << "308" << 0x308;
+    QTest::newRow("12345 cut to 16 bits") << "12345" << 0x2345;
+}
+
+void TestPortResources::fullSequence()
+{
+    QFETCH(QString, baseText);
+    QFETCH(int, base);
+    MainFormHarness h;
+    TMainForm& f = *h.form;
+    f.BaseEdit->setEditText(baseText);
+    configure(h);
+    QCOMPARE(f.ControlBaseAddress, std::uint16_t(base));
+    chooseAddresses(h, kAddresses);
+    f.IRQCombo->setItemIndex(3); // "5"
+    h.messages.shown.clear();
+
+    f.UseButton->click();
+
+    QCOMPARE(writesOf(h), expectedSequence(base, kAddresses, 5, 0x00));
+    // Every byte write is followed by a wait of more than 10 ticks.
+    const auto writes = h.writes();
+    for (qsizetype i = 1; i < writes.size(); ++i)
+        QVERIFY(writes.at(i).tick - writes.at(i - 1).tick > 10);
+    // The card is never read: the only read is the driver probe at start.
+    int reads = 0;
+    for (const auto& access : h.card.accesses())
+        reads += access.write ? 0 : 1;
+    QCOMPARE(reads, 1);
+    QCOMPARE(stage(f), 1);
+    QCOMPARE(h.messages.shown.size(), 2);
+    verifyPanelMessage(h, h.messages.shown.at(1), QStringLiteral("Confirmation"), kAfterWritingText,
+                       MsgButton::Ok | MsgButton::Cancel, MsgIcon::Information);
+    QVERIFY(!f.writing());
+}
+
+void TestPortResources::irqRegister_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::addColumn<int>("irq");
+    QTest::newRow("2") << 0 << 2;
+    QTest::newRow("7") << 5 << 7;
+    QTest::newRow("A is 10") << 6 << 10;
+    QTest::newRow("C is 12") << 8 << 12;
+    QTest::newRow("F is 15") << 9 << 15;
+}
+
+void TestPortResources::irqRegister()
+{
+    QFETCH(int, item);
+    QFETCH(int, irq);
+    MainFormHarness h;
+    configure(h);
+    chooseAddresses(h, kAddresses);
+    h.form->IRQCombo->setItemIndex(item);
+    h.form->UseButton->click();
+    QCOMPARE(writesOf(h), expectedSequence(0x300, kAddresses, irq, 0x00));
+    QCOMPARE(int(h.card.reg(9)), irq);
+    QCOMPARE(int(h.card.reg(1)), 0x20);
+    QCOMPARE(int(h.card.reg(3)), 0x7F);
+}
+
+void TestPortResources::lockRtsMask_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("tickedBefore");
+    QTest::addColumn<int>("mask");
+    QTest::newRow("RS-422 fits all eight") << 2 << false << 0xFF;
+    QTest::newRow("RS-485 clears all eight") << 1 << false << 0x00;
+    QTest::newRow("RS-485 replaces boxes ticked before") << 1 << true << 0x00;
+    QTest::newRow("RS-232 clears all eight") << 0 << true << 0x00;
+}
+
+void TestPortResources::lockRtsMask()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, tickedBefore);
+    QFETCH(int, mask);
+    MainFormHarness h;
+    TMainForm& f = *h.form;
+    MainFormHarness::pick(f.ModeCombo, mode);
+    if (tickedBefore) {
+        f.LockRTSCheckB->setCheckedState(true);
+        f.LockRTSCheckG->setCheckedState(true);
+    }
+    configure(h);
+    for (TCheckBox* check : f.LockRTSChecks)
+        QCOMPARE(check->isChecked(), mask == 0xFF);
+    chooseAddresses(h, kAddresses);
+    f.IRQCombo->setItemIndex(0);
+    f.UseButton->click();
+    QCOMPARE(writesOf(h).last(), Write(0x302, mask));
+    QCOMPARE(stage(f), 1);
+    QCOMPARE(f.LockRTSCheckA->isChecked(), mask == 0xFF);
+}
+
+void TestPortResources::upDownArrowsAfterConfigure()
+{
+    MainFormHarness h;
+    TMainForm& f = *h.form;
+    configure(h);
+    f.BaseUDA->step(true);
+    QCOMPARE(f.BaseEditA->text(), QStringLiteral("3F8"));
+    QCOMPARE(f.BaseUDA->position(), 1016);
+    f.BaseUDB->step(false);
+    QCOMPARE(f.BaseEditB->text(), QStringLiteral("3F0"));
+    QCOMPARE(f.BaseUDB->position(), 1008);
+    QCOMPARE(f.BaseEditC->text(), QStringLiteral("***"));
+}
+
+void TestPortResources::keys_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("position");
+    QTest::newRow("Page Up on 3C0 clamps") << 0x3C0 << 0x21 << "3F8" << 1016;
+    QTest::newRow("Page Up on 200") << 0x200 << 0x21 << "240" << 0x240;
+    QTest::newRow("Page Down on 100 keeps 100") << 0x100 << 0x22 << "100" << 256;
+    QTest::newRow("Page Down on 300") << 0x300 << 0x22 << "2C0" << 0x2C0;
+    QTest::newRow("Up arrow") << 0x200 << 0x26 << "208" << 0x208;
+    QTest::newRow("Down arrow") << 0x208 << 0x28 << "200" << 0x200;
+    QTest::newRow("Up arrow at the top") << 0x3F8 << 0x26 << "3F8" << 1016;
+    QTest::newRow("other key") << 0x208 << 0x41 << "208" << 0x208;
+}
+
+void TestPortResources::keys()
+{
+    QFETCH(int, start);
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(int, position);
+    MainFormHarness h;
+    TMainForm& f = *h.form;
+    configure(h);
+    f.BaseUDF->setPosition(start);
+    std::uint16_t vk = static_cast<std::uint16_t>(key);
+    f.BaseEditF->OnKeyDown(f.BaseEditF, vk, Qt::NoModifier);
+    QCOMPARE(int(vk), key);
+    QCOMPARE(f.BaseEditF->text(), text);
+    QCOMPARE(f.BaseUDF->position(), position);
+    QCOMPARE(f.BaseEditE->text(), QStringLiteral("***"));
+}
+
+void TestPortResources::keyEventReachesHandler()
+{
+    MainFormHarness h;
+    TMainForm& f = *h.form;
+    configure(h);
+    f.BaseUDD->setPosition(0x200);
+    QTest::keyClick(f.BaseEditD, Qt::Key_PageUp);
+    QCOMPARE(f.BaseEditD->text(), QStringLiteral("240"));
+    QTest::keyClick(f.BaseEditD, Qt::Key_Down);
+    QCOMPARE(f.BaseEditD->text(), QStringLiteral("238"));
+}
+
+void TestPortResources::secondConfigurationStartsFromStars()
+{
+    MainFormHarness h;
+    TMainForm& f = *h.form;
+    configure(h);
+    chooseAddresses(h, kAddresses);
+    f.IRQCombo->setItemIndex(2);
+    f.UseButton->click();
+    QCOMPARE(stage(f), 1);
+    configure(h);
+    QCOMPARE(stage(f), 2);
+    for (TEdit* edit : edits(f))
+        QCOMPARE(edit->text(), QStringLiteral("***"));
+    for (TUpDown* ud : upDowns(f))
+        QCOMPARE(ud->position(), 1016);
+    QCOMPARE(f.IRQCombo->itemIndex(), -1);
+    // Nothing chosen yet: the first port is reported and nothing more is written.
+    const auto writesBefore = h.writes().size();
+    f.UseButton->click();
+    QCOMPARE(h.messages.shown.last().text, QStringLiteral("Error: base address for port A is invalid."));
+    QCOMPARE(h.writes().size(), writesBefore);
+}
+
+void TestPortResources::clickDuringWriteStartsNothing()
+{
+    MainFormHarness h;
+    TMainForm& f = *h.form;
+    configure(h);
+    chooseAddresses(h, kAddresses);
+    f.IRQCombo->setItemIndex(0);
+    h.messages.shown.clear();
+    qsizetype writesAtSecondClick = -1;
+    QTimer::singleShot(0, &f, [&] {
+        writesAtSecondClick = h.writes().size();
+        f.UseButton->click();
+    });
+    f.UseButton->click();
+    QVERIFY(writesAtSecondClick > 0 && writesAtSecondClick < 20);
+    QCOMPARE(writesOf(h), expectedSequence(0x300, kAddresses, 2, 0x00));
+    QCOMPARE(h.messages.shown.size(), 2); // one confirmation before, one after
+    QCOMPARE(stage(f), 1);
+}
+
+void TestPortResources::closeDuringWriteWaitsForTheEnd_data()
+{
+    QTest::addColumn<bool>("viaExitCommand");
+    QTest::newRow("window closed") << false;
+    QTest::newRow("Exit command") << true;
+}
+
+void TestPortResources::closeDuringWriteWaitsForTheEnd()
+{
+    QFETCH(bool, viaExitCommand);
+    MainFormHarness h;
+    TMainForm& f = *h.form;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    configure(h);
+    chooseAddresses(h, kAddresses);
+    f.IRQCombo->setItemIndex(9);
+    bool openAfterClose = false;
+    qsizetype writesAtClose = -1;
+    QTimer::singleShot(0, &f, [&] {
+        writesAtClose = h.writes().size();
+        if (viaExitCommand)
+            f.Exit2->click();
+        else
+            f.close();
+        openAfterClose = f.isVisible();
+    });
+    f.UseButton->click();
+    QVERIFY(writesAtClose > 0 && writesAtClose < 20);
+    QVERIFY(openAfterClose);
+    QCOMPARE(writesOf(h), expectedSequence(0x300, kAddresses, 15, 0x00));
+    QCOMPARE(h.messages.shown.last().text, kAfterWritingText);
+    QVERIFY(!f.isVisible());
+}
+
+void TestPortResources::panelEnterKeepsPairing()
+{
+    MainFormHarness h;
+    TMainForm& f = *h.form;
+    invokeGuarded(f.COMBasePanel->OnEnter, f.COMBasePanel);
+    invokeGuarded(f.COMBasePanel->OnEnter, f.COMBasePanel);
+    configure(h);
+    f.BaseUDH->setPosition(0x180);
+    QCOMPARE(f.BaseEditH->text(), QStringLiteral("180"));
+    QCOMPARE(f.BaseEditG->text(), QStringLiteral("***"));
+    QCOMPARE(f.LockRTSChecks[7], f.LockRTSCheckH);
+    QCOMPARE(f.LockRTSChecks[0], f.LockRTSCheckA);
+}
+
+QTEST_MAIN(TestPortResources)
+#include "test_portresources.moc"
