@@ -201,25 +201,55 @@ QSize TBoardImage::parentOuterSize() const
     return parent->size();
 }
 
-void TBoardImage::centreOnParent()
+bool TBoardImage::centreOnParent()
 {
     if (parentWidget() == nullptr)
-        return;
+        return false;
     const QSize outer = parentOuterSize();
     const QPoint centred((outer.width() - width()) / 2, (outer.height() - height()) / 2);
-    if (pos() != centred) // moving queues another paint; the next one finds nothing to move
-        move(centred);
+    if (pos() == centred)
+        return false;
+    move(centred);
+    return true;
 }
 
-void TBoardImage::paintEvent(QPaintEvent* /*event*/)
+void TBoardImage::recordDesignPos()
 {
     if (!FDesignPosSaved) {
         FDesignLeft = x();
         FDesignTop = y();
         FDesignPosSaved = true;
     }
-    if (m_centerOnForm && !designMode())
+}
+
+bool TBoardImage::eventFilter(QObject* watched, QEvent* event)
+{
+    // Centre as soon as the window changes size, before anything is painted at the old place;
+    // a move made while painting would be blitted from pixels that were never drawn.
+    if (watched == m_watchedWindow && event->type() == QEvent::Resize && FDesignPosSaved && m_centerOnForm &&
+        !designMode())
         centreOnParent();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TBoardImage::watchWindow()
+{
+    QWidget* top = window();
+    if (top == this || top == m_watchedWindow)
+        return;
+    if (m_watchedWindow)
+        m_watchedWindow->removeEventFilter(this);
+    m_watchedWindow = top;
+    top->installEventFilter(this);
+}
+
+void TBoardImage::paintEvent(QPaintEvent* /*event*/)
+{
+    recordDesignPos();
+    watchWindow();
+    // A move made while painting may be blitted from pixels not yet drawn: paint it all again.
+    if (m_centerOnForm && !designMode() && centreOnParent())
+        update();
 
     QPainter painter(this);
     // Where the picture leaves gaps, the panel's own colour shows.

@@ -104,6 +104,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -112,11 +113,15 @@ protected:
 private:
     // This program has no form designer; the design-mode branches stay for their structure.
     static constexpr bool designMode() { return false; }
-    void centreOnParent();
+    // Moves the image to the centre of its parent's outer size; true when it moved.
+    bool centreOnParent();
+    void recordDesignPos();
+    void watchWindow();
     QSize parentOuterSize() const;
 
     QPointer<QObject> m_first;
     QPointer<QObject> m_menu;
+    QPointer<QWidget> m_watchedWindow;
     bool m_centerOnForm = true;
     bool m_scale = true;
     bool m_autoSize = true;
