@@ -1,0 +1,11 @@
+# The fuzz targets' bodies, one library shared by the fuzzers and the corpus replay.
+include_guard(GLOBAL)
+add_library(fuzz_entries STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/FuzzEntries.h
+  ${CMAKE_CURRENT_LIST_DIR}/FuzzSetup.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/hex_entry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/rtf_entry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/layout_entry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/jpeg_entry.cpp)
+target_include_directories(fuzz_entries PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(fuzz_entries PUBLIC setupapp)
