@@ -8,3 +8,4 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSETUP_SANITIZE=ON >/dev/null
 cmake --build build-asan -j"$(nproc)"
 cd build-asan
 ctest --output-on-failure -j"$(nproc)"
+../scripts/fuzz.sh # clang-14 libFuzzer build, each target fuzzed a few seconds
