@@ -14,6 +14,7 @@
 #include "TTechForm.h"
 #include "TTwoJumper.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFont>
@@ -47,6 +48,14 @@ TMainForm::TMainForm(QWidget* parent)
 TMainForm::~TMainForm()
 {
     *m_alive = false;
+    // Focus held by a control of this form (or of a popup it owns) would otherwise move while
+    // that control is being destroyed, running focus reactions on half-destroyed components.
+    for (QObject* o = QApplication::focusWidget(); o; o = o->parent()) {
+        if (o == this) {
+            QApplication::focusWidget()->clearFocus();
+            break;
+        }
+    }
 }
 
 std::unique_ptr<TMainForm> TMainForm::create()

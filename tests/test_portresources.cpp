@@ -4,6 +4,8 @@
 #include "MainFormHarness.h"
 
 #include "Application.h"
+#include "TBoardHighlight.h"
+#include "TPopupForm.h"
 #include "TRadioPanel.h"
 
 #include <QTest>
@@ -125,6 +127,7 @@ private slots:
     void closeDuringWriteWaitsForTheEnd_data();
     void closeDuringWriteWaitsForTheEnd();
     void panelEnterKeepsPairing();
+    void popupClosedDuringWrite();
 };
 
 void TestPortResources::configureShowsSecondStage()
@@ -490,6 +493,32 @@ void TestPortResources::panelEnterKeepsPairing()
     QCOMPARE(f.BaseEditG->text(), QStringLiteral("***"));
     QCOMPARE(f.LockRTSChecks[7], f.LockRTSCheckH);
     QCOMPARE(f.LockRTSChecks[0], f.LockRTSCheckA);
+}
+
+void TestPortResources::popupClosedDuringWrite()
+{
+    MainFormHarness h;
+    TMainForm& f = *h.form;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.COMBaseHighlight->ShowPopup();
+    TPopupForm* popup = f.COMBaseHighlight->popup();
+    QVERIFY(popup);
+    QCOMPARE(f.COMBasePanel->window(), popup);
+    configure(h);
+    chooseAddresses(h, kAddresses);
+    f.IRQCombo->setItemIndex(1);
+    QTimer::singleShot(0, popup, [popup] { popup->close(); });
+    f.UseButton->click();
+    QCOMPARE(writesOf(h), expectedSequence(0x300, kAddresses, 3, 0x00));
+    QVERIFY(!popup->isVisible());
+    QCOMPARE(f.COMBasePanel->window(), popup);
+    QCOMPARE(stage(f), 1);
+    // The boxes belong to the window the panel is in.
+    QCOMPARE(h.messages.shown.last().owner.data(), popup);
+    QVERIFY(f.isVisible());
+    // Focus left in the hidden popup must not reach half-destroyed panels with the form.
+    h.form.reset();
 }
 
 QTEST_MAIN(TestPortResources)
