@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# Runs every benchmark of the setup guide and prints one markdown table with the medians and goals.
+#
+#   bench/run.sh [runs]        runs: start-up batches per program (default 15)
+#
+# Start-up: the start-up probe (the program, ended at its first idle moment with the main window
+# painted, its 22 circles prepared and the supporter's windows built) and a minimal Qt Widgets
+# program (a maximised main window with a menu bar and one label, ended after its first paint) run
+# in turn, each batch of $BATCH starts under one /usr/bin/time -v. Wall time per start is the
+# batch's elapsed time divided by $BATCH (its clock has 10 ms steps); peak memory is the largest
+# resident set of any start in the batch. Both are compared as medians over the batches.
+# Interaction: the Google Benchmark binary bench_interaction (hover to popup, repaints).
+#
+# Headless: QT_QPA_PLATFORM=offscreen on the test screen (1280 x 1024), KELDO_PORTIO=simulate.
+# Builds Release into $BUILD_DIR (default build-bench at the top of the tree) when needed.
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD_DIR=${BUILD_DIR:-$ROOT/build-bench}
+RUNS=${1:-15}
+BATCH=10
+JOBS=${JOBS:-2}
+
+# Goals: start-up and memory as ratios to the minimal program, the rest in ms.
+GOAL_STARTUP_RATIO=1.5
+GOAL_MEMORY_RATIO=1.3
+GOAL_HOVER_FIRST_MS=16
+GOAL_HOVER_AGAIN_MS=5
+GOAL_REPAINT_MS=5
+
+die() { echo "run.sh: $*" >&2; exit 1; }
+[[ -x /usr/bin/time ]] || die "/usr/bin/time is missing (Debian package 'time')"
+[[ $RUNS =~ ^[1-9][0-9]*$ ]] || die "runs must be a positive number, not '$RUNS'"
+
+# --- build -------------------------------------------------------------------------------------
+if [[ ! -f $BUILD_DIR/CMakeCache.txt ]] || ! grep -q '^SETUP_BENCH:BOOL=ON' "$BUILD_DIR/CMakeCache.txt" ||
+   ! grep -q '^CMAKE_BUILD_TYPE:STRING=Release' "$BUILD_DIR/CMakeCache.txt"; then
+  cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DSETUP_BENCH=ON >/dev/null
+fi
+cmake --build "$BUILD_DIR" -j "$JOBS" --target minimal_app startup_probe bench_interaction >/dev/null ||
+  die "build failed (cmake --build $BUILD_DIR)"
+MINIMAL=$BUILD_DIR/bench/minimal_app
+PROBE=$BUILD_DIR/bench/startup_probe
+INTERACTION=$BUILD_DIR/bench/bench_interaction
+
+# --- environment -------------------------------------------------------------------------------
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+mkdir -m 700 "$WORK/runtime"
+export XDG_RUNTIME_DIR=$WORK/runtime
+export QT_QPA_PLATFORM="offscreen:configfile=$ROOT/tests/screens.json"
+export KELDO_PORTIO=simulate
+
+# --- start-up ----------------------------------------------------------------------------------
+# One batch: prints "<ms per start> <peak KB>".
+batch() {
+  local program=$1 report=$WORK/time.txt
+  /usr/bin/time -v -o "$report" bash -c '
+    for ((i = 0; i < $1; i++)); do "$0" 2>/dev/null || exit $?; done' "$program" "$BATCH" ||
+    die "$(basename "$program") failed (exit status $?)"
+  awk -v n="$BATCH" '
+    /Elapsed \(wall clock\) time/ {
+      k = split($NF, t, ":"); s = 0
+      for (i = 1; i <= k; i++) s = s * 60 + t[i]
+      ms = s * 1000 / n
+    }
+    /Maximum resident set size/ { kb = $NF }
+    END { printf "%.2f %d\n", ms, kb }' "$report"
+}
+
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+: >"$WORK/minimal.txt"
+: >"$WORK/probe.txt"
+echo "start-up: $RUNS batches of $BATCH starts per program, in turn" >&2
+for ((r = 0; r < RUNS; r++)); do
+  batch "$MINIMAL" >>"$WORK/minimal.txt"
+  batch "$PROBE" >>"$WORK/probe.txt"
+done
+min_ms=$(cut -d' ' -f1 "$WORK/minimal.txt" | median)
+min_kb=$(cut -d' ' -f2 "$WORK/minimal.txt" | median)
+probe_ms=$(cut -d' ' -f1 "$WORK/probe.txt" | median)
+probe_kb=$(cut -d' ' -f2 "$WORK/probe.txt" | median)
+
+# --- interaction -------------------------------------------------------------------------------
+echo "interaction: bench_interaction" >&2
+"$INTERACTION" --benchmark_out="$WORK/interaction.json" --benchmark_out_format=json \
+  --benchmark_report_aggregates_only=true >/dev/null 2>"$WORK/interaction.err" ||
+  die "bench_interaction failed: $(tail -3 "$WORK/interaction.err")"
+
+# One field of an aggregate of a benchmark: "time" (real time in ms) or a counter's name.
+# Google Benchmark's JSON puts one "key": value per line.
+aggregate() {
+  awk -v b="$1" -v a="$2" -v c="$3" '
+    function value(line) { sub(/^[^:]*: */, "", line); sub(/,$/, "", line); gsub(/"/, "", line); return line }
+    /^ *"run_name":/ { run = value($0) }
+    /^ *"aggregate_name":/ { agg = value($0) }
+    /^ *"real_time":/ { t = value($0) }
+    /^ *"time_unit":/ { u = value($0) }
+    $0 ~ ("^ *\"" c "\":") { v = value($0) }
+    /^ *}/ {
+      if (index(run, b "/") == 1 && agg == a) {
+        if (c == "time") printf "%.3f\n", t * (u == "ns" ? 1e-6 : u == "us" ? 1e-3 : u == "ms" ? 1 : 1000)
+        else print v + 0
+        exit
+      }
+      run = agg = t = u = v = ""
+    }' "$WORK/interaction.json"
+}
+errors=$(awk '/"error_occurred": true/ { bad = 1 } /"error_message":/ && bad { print; bad = 0 }' "$WORK/interaction.json")
+[[ -z $errors ]] || die "benchmarks reported errors: $errors"
+hover_first=$(aggregate BM_HoverToPopupFirstBuild median time)
+hover_again=$(aggregate BM_HoverToPopupShowAgain median time)
+repaint=$(aggregate BM_MainWindowRepaint median time)
+glyph=$(aggregate BM_GlyphRepaint median time)
+glyph_realloc=$(aggregate BM_GlyphRepaint max reallocations)
+
+# --- table -------------------------------------------------------------------------------------
+met() { awk -v v="$1" -v g="$2" 'BEGIN { print (v <= g) ? "yes" : "**no**" }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
+startup_ratio=$(ratio "$probe_ms" "$min_ms")
+memory_ratio=$(ratio "$probe_kb" "$min_kb")
+cat <<TABLE
+
+| measure | median | goal | met? |
+|---|---|---|---|
+| start-up to first idle, ratio to minimal Qt program | ${startup_ratio}x ($(printf '%.1f' "$probe_ms") ms vs $(printf '%.1f' "$min_ms") ms) | <= ${GOAL_STARTUP_RATIO}x | $(met "$startup_ratio" "$GOAL_STARTUP_RATIO") |
+| peak memory at first idle, ratio to minimal Qt program | ${memory_ratio}x ($((probe_kb / 1024)) MB vs $((min_kb / 1024)) MB) | <= ${GOAL_MEMORY_RATIO}x | $(met "$memory_ratio" "$GOAL_MEMORY_RATIO") |
+| hover to popup, first build | ${hover_first} ms | <= ${GOAL_HOVER_FIRST_MS} ms | $(met "$hover_first" "$GOAL_HOVER_FIRST_MS") |
+| hover to popup, showing again | ${hover_again} ms | <= ${GOAL_HOVER_AGAIN_MS} ms | $(met "$hover_again" "$GOAL_HOVER_AGAIN_MS") |
+| full repaint of the main window | ${repaint} ms | <= ${GOAL_REPAINT_MS} ms | $(met "$repaint" "$GOAL_REPAINT_MS") |
+| glyph repaint, surface reallocations | ${glyph} ms, ${glyph_realloc} reallocations | 0 reallocations | $(met "$glyph_realloc" 0) |
+
+Start-up: median of $RUNS batches of $BATCH starts each, programs in turn. Interaction: medians of 15 repetitions.
+Offscreen 1280 x 1024 screen, simulated card; $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//').
+TABLE
