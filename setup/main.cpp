@@ -5,12 +5,16 @@
 #include "Application.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QString>
 #include <exception>
 #include <memory>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    // Every window, the popups and message boxes included, carries the program's icon.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/setup.png")));
 
     std::unique_ptr<TMainForm> form;
     // A broken layout or a missing resource must end in a readable box, not a crash.
