@@ -22,10 +22,16 @@ inline constexpr std::uint32_t kSettableMask = 0x3F0;
 inline constexpr int kFirstAddressBit = 4;
 inline constexpr int kLastAddressBit = 9;
 
-inline constexpr std::uint32_t settable(std::uint32_t v) { return v & kSettableMask; }
+inline constexpr std::uint32_t settable(std::uint32_t v)
+{
+    return v & kSettableMask;
+}
 
 // A fitted jumper stands for a 0 bit.
-inline constexpr bool closed(std::uint32_t s, int bit) { return ((s >> bit) & 1u) == 0; }
+inline constexpr bool closed(std::uint32_t s, int bit)
+{
+    return ((s >> bit) & 1u) == 0;
+}
 
 // closedA4toA9[k] is the state of jumper A(4 + k).
 std::uint32_t address(const std::array<bool, 6>& closedA4toA9);

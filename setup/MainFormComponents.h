@@ -2,6 +2,7 @@
 // Every component of the main form layout, by class and name: TMainForm declares one field per
 // entry and looks each one up after the layout is read.
 
+// clang-format off
 #define TMAINFORM_COMPONENTS(X) \
     /* BoardImage1 */ \
     X(TBoardImage, BoardImage1) \
@@ -159,3 +160,4 @@
     X(TMenuItem, TechnicalSupport1) \
     /* SetSup */ \
     X(TSetupSupporter, SetSup)
+// clang-format on

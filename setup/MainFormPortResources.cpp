@@ -27,6 +27,12 @@ constexpr std::uint8_t kIrqRegister = 9;
 constexpr std::uint8_t kLockRtsRegister = 10;
 constexpr std::uint32_t kWaitMs = 10;
 
+// Virtual key codes.
+constexpr std::uint16_t kVkPageUp = 0x21;
+constexpr std::uint16_t kVkPageDown = 0x22;
+constexpr std::uint16_t kVkUp = 0x26;
+constexpr std::uint16_t kVkDown = 0x28;
+
 // Marks the write sequence as running for as long as it lasts, whatever ends it.
 class WritingScope {
 public:
@@ -95,8 +101,9 @@ void TMainForm::ConfigButtonClick(QObject* /*Sender*/)
 {
     const MsgButton answer = messageBox(panelMessage(
         COMBasePanel, QStringLiteral("Access Warning"),
-        QStringLiteral("The setup program will now try to access the card. Only continue if the base address has "
-                       "been set correctly(Settings | Base Address) and the card is installed."),
+        QStringLiteral(
+            "The setup program will now try to access the card. Only continue if the base address has "
+            "been set correctly(Settings | Base Address) and the card is installed."),
         MsgButton::Ok | MsgButton::Cancel, MsgIcon::Question));
     if (answer != MsgButton::Ok)
         return;
@@ -137,11 +144,20 @@ void TMainForm::BaseEditKeyDown(QObject* Sender, std::uint16_t& Key, Qt::Keyboar
         return;
     int change = 0;
     switch (Key) {
-    case 0x21: change = 64; break;  // Page Up
-    case 0x22: change = -64; break; // Page Down
-    case 0x26: change = 8; break;   // Up arrow
-    case 0x28: change = -8; break;  // Down arrow
-    default: return;
+    case kVkPageUp:
+        change = 64;
+        break;
+    case kVkPageDown:
+        change = -64;
+        break;
+    case kVkUp:
+        change = 8;
+        break;
+    case kVkDown:
+        change = -8;
+        break;
+    default:
+        return;
     }
     TUpDown* upDown = m_portUpDowns[static_cast<std::size_t>(port)];
     upDown->setPosition(upDown->position() + change);
@@ -153,8 +169,8 @@ bool TMainForm::CheckPortSetting(const QString& text, const QString& description
     if (HexText::readHex(text, &value) && (value & ~kPortBaseMask) == 0)
         return true;
     messageBox(panelMessage(COMBasePanel, QStringLiteral("Invalid Setting"),
-                            QStringLiteral("Error: ") + description + QStringLiteral(" is invalid."), MsgButton::Ok,
-                            MsgIcon::Warning));
+                            QStringLiteral("Error: ") + description + QStringLiteral(" is invalid."),
+                            MsgButton::Ok, MsgIcon::Warning));
     return false;
 }
 
@@ -175,9 +191,10 @@ void TMainForm::UseButtonClick(QObject* /*Sender*/)
     }
     const MsgButton answer = messageBox(panelMessage(
         COMBasePanel, QStringLiteral("Confirmation"),
-        QStringLiteral("The setup program will now write the port resources. If they conflict with another device "
-                       "in your system, neither may function once the DF jumper is removed. Are you sure you want "
-                       "to use these resources?"),
+        QStringLiteral(
+            "The setup program will now write the port resources. If they conflict with another device "
+            "in your system, neither may function once the DF jumper is removed. Are you sure you want "
+            "to use these resources?"),
         MsgButton::Ok | MsgButton::Cancel, MsgIcon::Question));
     if (answer != MsgButton::Ok)
         return;
@@ -200,11 +217,12 @@ void TMainForm::UseButtonClick(QObject* /*Sender*/)
         for (std::size_t i = 0; i < values.size(); ++i)
             WriteCardRegister(static_cast<std::uint8_t>(i + 1), values[i]);
         setStageVisibilityToggled();
-        messageBox(panelMessage(COMBasePanel, QStringLiteral("Confirmation"),
-                                QStringLiteral("The resources have been written to the card. You will now need to "
-                                               "shut down the stack, remove the DF jumper, and start back up. Your "
-                                               "card will then be ready for use!"),
-                                MsgButton::Ok | MsgButton::Cancel, MsgIcon::Information));
+        messageBox(
+            panelMessage(COMBasePanel, QStringLiteral("Confirmation"),
+                         QStringLiteral("The resources have been written to the card. You will now need to "
+                                        "shut down the stack, remove the DF jumper, and start back up. Your "
+                                        "card will then be ready for use!"),
+                         MsgButton::Ok | MsgButton::Cancel, MsgIcon::Information));
     }
 
     if (m_closePending) {

@@ -39,8 +39,7 @@ void showWindow(QWidget* window)
 
 } // namespace
 
-TMainForm::TMainForm(QWidget* parent)
-    : TForm(parent)
+TMainForm::TMainForm(QWidget* parent) : TForm(parent)
 {
     setObjectName(QStringLiteral("MainForm"));
 }
@@ -115,23 +114,25 @@ void TMainForm::load(const QString& layoutText)
                                 Application::guarded([&] { (this->*method)(sender); });
                         })));
     }
-    handlers.insert(QStringLiteral("BaseUDChangingEx"),
-                    QVariant::fromValue(TUDChangingEvent(
-                        [this, alive](QObject* sender, bool& allow, std::int16_t value, TUpDownDirection direction) {
-                            if (const auto a = alive.lock(); a && *a)
-                                Application::guarded([&] { BaseUDChangingEx(sender, allow, value, direction); });
-                        })));
+    handlers.insert(
+        QStringLiteral("BaseUDChangingEx"),
+        QVariant::fromValue(TUDChangingEvent(
+            [this, alive](QObject* sender, bool& allow, std::int16_t value, TUpDownDirection direction) {
+                if (const auto a = alive.lock(); a && *a)
+                    Application::guarded([&] { BaseUDChangingEx(sender, allow, value, direction); });
+            })));
     handlers.insert(QStringLiteral("BaseEditKeyDown"),
-                    QVariant::fromValue(TKeyEvent([this, alive](QObject* sender, std::uint16_t& key,
-                                                                Qt::KeyboardModifiers shift) {
-                        if (const auto a = alive.lock(); a && *a)
-                            Application::guarded([&] { BaseEditKeyDown(sender, key, shift); });
-                    })));
+                    QVariant::fromValue(TKeyEvent(
+                        [this, alive](QObject* sender, std::uint16_t& key, Qt::KeyboardModifiers shift) {
+                            if (const auto a = alive.lock(); a && *a)
+                                Application::guarded([&] { BaseEditKeyDown(sender, key, shift); });
+                        })));
 
     try {
         LayoutReader::load(layoutText, this, handlers);
     } catch (const LayoutError& error) {
-        throw AppError(QStringLiteral("The main form layout %1 is broken: %2").arg(kLayoutResource, error.message()));
+        throw AppError(
+            QStringLiteral("The main form layout %1 is broken: %2").arg(kLayoutResource, error.message()));
     }
     bindComponents();
     // The port pairing is fixed here once; the panel's enter event only repeats it.

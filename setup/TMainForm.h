@@ -77,7 +77,8 @@ public:
     void COMBasePanelEnter(QObject* Sender);
     void ConfigButtonClick(QObject* Sender);
     void UseButtonClick(QObject* Sender);
-    void BaseUDChangingEx(QObject* Sender, bool& AllowChange, std::int16_t NewValue, TUpDownDirection Direction);
+    void BaseUDChangingEx(QObject* Sender, bool& AllowChange, std::int16_t NewValue,
+                          TUpDownDirection Direction);
     void BaseEditKeyDown(QObject* Sender, std::uint16_t& Key, Qt::KeyboardModifiers Shift);
     bool CheckPortSetting(const QString& text, const QString& description);
     void WriteCardRegister(std::uint8_t index, std::uint8_t value);
@@ -89,7 +90,10 @@ public:
     std::array<TCheckBox*, 8> LockRTSChecks{};
 
     // True while the card registers are being written.
-    bool writing() const { return m_writing; }
+    bool writing() const
+    {
+        return m_writing;
+    }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

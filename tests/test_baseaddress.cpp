@@ -11,14 +11,15 @@ namespace {
 // The six address glyphs as "A4..A9" digits, 1 = fitted.
 QString addressJumpers(const TMainForm& f)
 {
-    return fitted(f.BaseJumper4A) + fitted(f.BaseJumper5A) + fitted(f.BaseJumper6A) + fitted(f.BaseJumper7A)
-        + fitted(f.BaseJumper8A) + fitted(f.BaseJumper9A);
+    return fitted(f.BaseJumper4A) + fitted(f.BaseJumper5A) + fitted(f.BaseJumper6A) + fitted(f.BaseJumper7A) +
+           fitted(f.BaseJumper8A) + fitted(f.BaseJumper9A);
 }
 
 bool mirrorsAgree(const TMainForm& f)
 {
-    return f.BaseJumper8B->closed() == f.BaseJumper8A->closed() && f.BaseJumper9B->closed() == f.BaseJumper9A->closed()
-        && f.BaseJumper9C->closed() == f.BaseJumper9A->closed();
+    return f.BaseJumper8B->closed() == f.BaseJumper8A->closed() &&
+           f.BaseJumper9B->closed() == f.BaseJumper9A->closed() &&
+           f.BaseJumper9C->closed() == f.BaseJumper9A->closed();
 }
 
 } // namespace
@@ -45,15 +46,33 @@ void TestBaseAddress::typedText_data()
     QTest::addColumn<QString>("feedback");
     QTest::addColumn<QString>("jumpers"); // A4..A9, 1 = fitted
 
-    QTest::newRow("300") << "300" << "" << "111100";
-    QTest::newRow("leading zero 0300") << "0300" << "" << "111100";
-    QTest::newRow("lower case 2e0") << "2e0" << "" << "100010";
-    QTest::newRow("2E8 not settable") << "2E8" << "Actual: 2E0" << "100010";
-    QTest::newRow("1300 above ten bits") << "1300" << "Actual: 300" << "111100";
-    QTest::newRow("0") << "0" << "" << "111111";
-    QTest::newRow("000") << "000" << "" << "111111";
-    QTest::newRow("FFFFFFFF") << "FFFFFFFF" << "Actual: 3F0" << "000000";
-    QTest::newRow("many leading zeros") << "00000000000310" << "" << "011100";
+    QTest::newRow("300") << "300"
+                         << ""
+                         << "111100";
+    QTest::newRow("leading zero 0300") << "0300"
+                                       << ""
+                                       << "111100";
+    QTest::newRow("lower case 2e0") << "2e0"
+                                    << ""
+                                    << "100010";
+    QTest::newRow("2E8 not settable") << "2E8"
+                                      << "Actual: 2E0"
+                                      << "100010";
+    QTest::newRow("1300 above ten bits") << "1300"
+                                         << "Actual: 300"
+                                         << "111100";
+    QTest::newRow("0") << "0"
+                       << ""
+                       << "111111";
+    QTest::newRow("000") << "000"
+                         << ""
+                         << "111111";
+    QTest::newRow("FFFFFFFF") << "FFFFFFFF"
+                              << "Actual: 3F0"
+                              << "000000";
+    QTest::newRow("many leading zeros") << "00000000000310"
+                                        << ""
+                                        << "011100";
 }
 
 void TestBaseAddress::typedText()

@@ -91,12 +91,18 @@ void TestHexText::stripLeadingZeros_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("stripped");
-    QTest::newRow("none") << "300" << "300";
-    QTest::newRow("one") << "0300" << "300";
-    QTest::newRow("only zeros") << "000" << "0";
-    QTest::newRow("empty") << "" << "0";
-    QTest::newRow("inner zeros kept") << "00102" << "102";
-    QTest::newRow("not hex, still stripped") << "00x1" << "x1";
+    QTest::newRow("none") << "300"
+                          << "300";
+    QTest::newRow("one") << "0300"
+                         << "300";
+    QTest::newRow("only zeros") << "000"
+                                << "0";
+    QTest::newRow("empty") << ""
+                           << "0";
+    QTest::newRow("inner zeros kept") << "00102"
+                                      << "102";
+    QTest::newRow("not hex, still stripped") << "00x1"
+                                             << "x1";
 }
 
 void TestHexText::stripLeadingZeros()
@@ -114,16 +120,26 @@ void TestHexText::addressExamples_data()
     QTest::addColumn<QString>("feedbackText");
     QTest::addColumn<QString>("fitted");
 
-    QTest::newRow("300") << "300" << 0x300u << "" << "A4 A5 A6 A7";
-    QTest::newRow("0300") << "0300" << 0x300u << "" << "A4 A5 A6 A7";
-    QTest::newRow("2e0") << "2e0" << 0x2E0u << "" << "A4 A8";
-    QTest::newRow("2E8") << "2E8" << 0x2E0u << "Actual: 2E0" << "A4 A8";
-    QTest::newRow("1300") << "1300" << 0x300u << "Actual: 300" << "A4 A5 A6 A7";
-    QTest::newRow("0") << "0" << 0u << "" << "A4 A5 A6 A7 A8 A9";
-    QTest::newRow("000") << "000" << 0u << "" << "A4 A5 A6 A7 A8 A9";
-    QTest::newRow("FFFFFFFF") << "FFFFFFFF" << 0x3F0u << "Actual: 3F0" << "";
-    QTest::newRow("3") << "3" << 0u << "Actual: 0" << "A4 A5 A6 A7 A8 A9";
-    QTest::newRow("30") << "30" << 0x30u << "" << "A6 A7 A8 A9";
+    QTest::newRow("300") << "300" << 0x300u << ""
+                         << "A4 A5 A6 A7";
+    QTest::newRow("0300") << "0300" << 0x300u << ""
+                          << "A4 A5 A6 A7";
+    QTest::newRow("2e0") << "2e0" << 0x2E0u << ""
+                         << "A4 A8";
+    QTest::newRow("2E8") << "2E8" << 0x2E0u << "Actual: 2E0"
+                         << "A4 A8";
+    QTest::newRow("1300") << "1300" << 0x300u << "Actual: 300"
+                          << "A4 A5 A6 A7";
+    QTest::newRow("0") << "0" << 0u << ""
+                       << "A4 A5 A6 A7 A8 A9";
+    QTest::newRow("000") << "000" << 0u << ""
+                         << "A4 A5 A6 A7 A8 A9";
+    QTest::newRow("FFFFFFFF") << "FFFFFFFF" << 0x3F0u << "Actual: 3F0"
+                              << "";
+    QTest::newRow("3") << "3" << 0u << "Actual: 0"
+                       << "A4 A5 A6 A7 A8 A9";
+    QTest::newRow("30") << "30" << 0x30u << ""
+                        << "A6 A7 A8 A9";
 }
 
 void TestHexText::addressExamples()

@@ -10,10 +10,10 @@
 #include "TSetupSupporter.h"
 #include "TTechForm.h"
 
+#include <QEventLoop>
 #include <QFile>
 #include <QFont>
 #include <QRect>
-#include <QEventLoop>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -137,17 +137,18 @@ void TestMainFormStart::boardImageAndCircles_data()
     const int options = TBoardHighlight::htOptions;
     QTest::newRow("base address") << "BaseHighlight" << QRect(52, 282, 40, 21) << "BasePanel"
                                   << "Control Base Address" << settings;
-    QTest::newRow("first mode") << "ModeHighlight0" << QRect(138, 219, 18, 40) << "ModePanel" << "Protocol/Mode"
-                                << settings;
-    QTest::newRow("clock") << "ClockHighlight" << QRect(106, 282, 13, 21) << "ClockPanel" << "Baud Clock Rate"
-                           << settings;
-    QTest::newRow("connector 1") << "COMHighlight" << QRect(5, 64, 44, 217) << "COMPanel0" << "Serial Connector #1"
-                                 << options;
+    QTest::newRow("first mode") << "ModeHighlight0" << QRect(138, 219, 18, 40) << "ModePanel"
+                                << "Protocol/Mode" << settings;
+    QTest::newRow("clock") << "ClockHighlight" << QRect(106, 282, 13, 21) << "ClockPanel"
+                           << "Baud Clock Rate" << settings;
+    QTest::newRow("connector 1") << "COMHighlight" << QRect(5, 64, 44, 217) << "COMPanel0"
+                                 << "Serial Connector #1" << options;
     QTest::newRow("port resources") << "COMBaseHighlight" << QRect(157, 160, 84, 84) << "COMBasePanel"
                                     << "Port Resources" << settings;
     QTest::newRow("right-hand mode") << "ModeHighlight3" << QRect(243, 43, 18, 32) << "ModePanel"
                                      << "Protocol/Mode" << settings;
-    QTest::newRow("last load") << "LoadHighlight7" << QRect(243, 260, 18, 18) << "LoadPanel" << "Load" << settings;
+    QTest::newRow("last load") << "LoadHighlight7" << QRect(243, 260, 18, 18) << "LoadPanel"
+                               << "Load" << settings;
     QTest::newRow("connector 2") << "BoardHighlight1" << QRect(349, 64, 44, 217) << "COMPanel1"
                                  << "Serial Connector #2" << options;
 }
@@ -178,14 +179,16 @@ void TestMainFormStart::circlesInResourceOrder()
 {
     MainFormHarness h;
     QStringList names;
-    const auto circles = h.form->BoardImage1->findChildren<TBoardHighlight*>(QString(), Qt::FindDirectChildrenOnly);
+    const auto circles =
+        h.form->BoardImage1->findChildren<TBoardHighlight*>(QString(), Qt::FindDirectChildrenOnly);
     for (const TBoardHighlight* circle : circles)
         names << circle->objectName();
-    const QStringList expected = {
-        "BaseHighlight",  "ModeHighlight0", "LoadHighlight0", "ClockHighlight", "COMHighlight",   "DFHighlight",
-        "COMBaseHighlight", "ModeHighlight1", "ModeHighlight2", "ModeHighlight3", "ModeHighlight4", "ModeHighlight5",
-        "ModeHighlight6", "ModeHighlight7", "LoadHighlight1", "LoadHighlight2", "LoadHighlight3", "LoadHighlight4",
-        "LoadHighlight5", "LoadHighlight6", "LoadHighlight7", "BoardHighlight1"};
+    const QStringList expected = {"BaseHighlight",  "ModeHighlight0", "LoadHighlight0",   "ClockHighlight",
+                                  "COMHighlight",   "DFHighlight",    "COMBaseHighlight", "ModeHighlight1",
+                                  "ModeHighlight2", "ModeHighlight3", "ModeHighlight4",   "ModeHighlight5",
+                                  "ModeHighlight6", "ModeHighlight7", "LoadHighlight1",   "LoadHighlight2",
+                                  "LoadHighlight3", "LoadHighlight4", "LoadHighlight5",   "LoadHighlight6",
+                                  "LoadHighlight7", "BoardHighlight1"};
     QCOMPARE(names, expected);
 }
 
@@ -198,32 +201,38 @@ void TestMainFormStart::panels_data()
     QTest::addColumn<int>("lineCount");
 
     QTest::newRow("clock") << "ClockPanel" << QRect(448, 504, 233, 81) << 58
-                           << "This jumper chooses between a standard baud clock and a high-speed baud clock." << 1;
-    QTest::newRow("load") << "LoadPanel" << QRect(0, 40, 185, 169) << 58
-                          << "The TL and RL jumpers are used to apply load to the balanced lines. In RS-485 mode, "
-                             "only TL is used."
-                          << 1;
-    QTest::newRow("base") << "BasePanel" << QRect(0, 472, 185, 121) << 58
-                          << "Enter the control base address(in hex) on the top, then set the card's control base "
-                             "address jumpers to match the ones on the bottom."
-                          << 3;
-    QTest::newRow("mode, negative top") << "ModePanel" << QRect(272, -24, 185, 169) << 58
-                                        << "The 32 jumper is used to select RS-232 operation, the 4x and 85 jumpers "
-                                           "together are used to select RS-485 operation, and the 4x and 42 jumpers "
-                                           "are used together to select RS-422 operation."
-                                        << 1;
-    QTest::newRow("connector 1, negative left") << "COMPanel0" << QRect(-88, 328, 273, 9) << 58
-                                                << "Connector P2 contains serial ports A-D." << 1;
-    QTest::newRow("port resources") << "COMBasePanel" << QRect(536, 8, 265, 217) << 124
-                                    << "The COM ports' base addresses and IRQs are set by this setup program. This "
-                                       "involves some steps:"
-                                    << 9;
-    QTest::newRow("port disable") << "DFPanel" << QRect(224, 504, 185, 81) << 58
-                                  << "This jumper disables the COM ports. With it installed, only the control "
-                                     "registers are available. This is generally only useful during setup; see the "
-                                     "Port Resources highlight (also available under the Settings menu) for the "
-                                     "procedure involving the DF jumper."
-                                  << 1;
+                           << "This jumper chooses between a standard baud clock and a high-speed baud clock."
+                           << 1;
+    QTest::newRow("load")
+        << "LoadPanel" << QRect(0, 40, 185, 169) << 58
+        << "The TL and RL jumpers are used to apply load to the balanced lines. In RS-485 mode, "
+           "only TL is used."
+        << 1;
+    QTest::newRow("base")
+        << "BasePanel" << QRect(0, 472, 185, 121) << 58
+        << "Enter the control base address(in hex) on the top, then set the card's control base "
+           "address jumpers to match the ones on the bottom."
+        << 3;
+    QTest::newRow("mode, negative top")
+        << "ModePanel" << QRect(272, -24, 185, 169) << 58
+        << "The 32 jumper is used to select RS-232 operation, the 4x and 85 jumpers "
+           "together are used to select RS-485 operation, and the 4x and 42 jumpers "
+           "are used together to select RS-422 operation."
+        << 1;
+    QTest::newRow("connector 1, negative left")
+        << "COMPanel0" << QRect(-88, 328, 273, 9) << 58 << "Connector P2 contains serial ports A-D." << 1;
+    QTest::newRow("port resources")
+        << "COMBasePanel" << QRect(536, 8, 265, 217) << 124
+        << "The COM ports' base addresses and IRQs are set by this setup program. This "
+           "involves some steps:"
+        << 9;
+    QTest::newRow("port disable")
+        << "DFPanel" << QRect(224, 504, 185, 81) << 58
+        << "This jumper disables the COM ports. With it installed, only the control "
+           "registers are available. This is generally only useful during setup; see the "
+           "Port Resources highlight (also available under the Settings menu) for the "
+           "procedure involving the DF jumper."
+        << 1;
     QTest::newRow("connector 2") << "COMPanel1" << QRect(608, 328, 273, 9) << 58
                                  << "Connector P2 contains serial ports E-H." << 1;
 }
@@ -263,9 +272,11 @@ void TestMainFormStart::initialGlyphStates_data()
     QTest::newRow("A7 fitted") << "BaseJumper7A" << true << true << QRect(64, 72, 18, 34) << left;
     QTest::newRow("A8 open") << "BaseJumper8A" << false << true << QRect(84, 72, 18, 34) << left;
     QTest::newRow("A9 open") << "BaseJumper9A" << false << true << QRect(104, 72, 18, 34) << left;
-    QTest::newRow("DF mirror in base panel") << "DFJumperB" << false << false << QRect(124, 72, 18, 34) << left;
+    QTest::newRow("DF mirror in base panel")
+        << "DFJumperB" << false << false << QRect(124, 72, 18, 34) << left;
     QTest::newRow("A8 mirror, cut off") << "BaseJumper8B" << false << false << QRect(-8, 32, 18, 34) << left;
-    QTest::newRow("A9 mirror in clock panel") << "BaseJumper9C" << false << false << QRect(-8, 32, 18, 34) << left;
+    QTest::newRow("A9 mirror in clock panel")
+        << "BaseJumper9C" << false << false << QRect(-8, 32, 18, 34) << left;
     QTest::newRow("DF") << "DFJumperA" << false << true << QRect(32, 32, 18, 34) << left;
     QTest::newRow("X8") << "ClockJumperA" << false << true << QRect(32, 32, 18, 34) << left;
     QTest::newRow("32 open") << "RS232JumperA" << false << true << QRect(48, 24, 32, 16) << up;
@@ -335,8 +346,8 @@ void TestMainFormStart::portResourcesStartInFirstStage()
     const QList<QWidget*> first = {f.ConfigButton, f.Label35, f.LockRTSCheckA, f.LockRTSCheckH};
     for (QWidget* w : first)
         QVERIFY2(!w->isHidden(), qPrintable(w->objectName()));
-    const QList<QWidget*> second = {f.Label3, f.BaseEditA, f.BaseUDA, f.BaseEditH, f.BaseUDH,
-                                    f.Label16, f.IRQCombo, f.DittoLabel, f.UseButton};
+    const QList<QWidget*> second = {f.Label3,  f.BaseEditA, f.BaseUDA,    f.BaseEditH, f.BaseUDH,
+                                    f.Label16, f.IRQCombo,  f.DittoLabel, f.UseButton};
     for (QWidget* w : second)
         QVERIFY2(w->isHidden(), qPrintable(w->objectName()));
     QCOMPARE(f.BaseUDC->geometry(), QRect(72, 72, 15, 25));
@@ -399,8 +410,9 @@ void TestMainFormStart::driverProbe()
         return;
     const MessageRequest& box = h.messages.shown.first();
     QCOMPARE(box.caption, QStringLiteral("Warning"));
-    QCOMPARE(box.text, QStringLiteral("KELDONT.SYS not detected. Please copy KELDONT.SYS into [NT]/system32/drivers "
-                                      "and re-run this setup program."));
+    QCOMPARE(box.text,
+             QStringLiteral("KELDONT.SYS not detected. Please copy KELDONT.SYS into [NT]/system32/drivers "
+                            "and re-run this setup program."));
     QCOMPARE(box.buttons, MsgButton::Ok | MsgButton::Cancel);
     QCOMPARE(box.icon, MsgIcon::None);
     QVERIFY(box.owner.isNull());
@@ -455,7 +467,8 @@ void TestMainFormStart::helpCommandsShowSameWindows()
     QVERIFY(QTest::qWaitForWindowExposed(h.form.get()));
     // The supporter builds its windows at the first idle moment; the help window then shows
     // itself once, shortly after.
-    QVERIFY(runLoopUntil([&] { return !h.form->SetSup->HelpForm.isNull() && !h.form->SetSup->helpPending(); }));
+    QVERIFY(
+        runLoopUntil([&] { return !h.form->SetSup->HelpForm.isNull() && !h.form->SetSup->helpPending(); }));
     QVERIFY(!Application::hasOnIdle());
     THelpForm* help = h.form->SetSup->HelpForm;
     TTechForm* tech = h.form->SetSup->TechForm;
@@ -477,9 +490,15 @@ void TestMainFormStart::brokenLayoutIsReported_data()
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("expectedInMessage");
-    QTest::newRow("component missing") << "object DittoLabel: TLabel" << "object DittoLabel2: TLabel" << "DittoLabel";
-    QTest::newRow("unknown handler") << "OnClick = UseButtonClick" << "OnClick = UseButtonKlick" << "UseButtonKlick";
-    QTest::newRow("unknown property") << "ReadOnly = True" << "ReadOnlyy = True" << "ReadOnlyy";
+    QTest::newRow("component missing") << "object DittoLabel: TLabel"
+                                       << "object DittoLabel2: TLabel"
+                                       << "DittoLabel";
+    QTest::newRow("unknown handler") << "OnClick = UseButtonClick"
+                                     << "OnClick = UseButtonKlick"
+                                     << "UseButtonKlick";
+    QTest::newRow("unknown property") << "ReadOnly = True"
+                                      << "ReadOnlyy = True"
+                                      << "ReadOnlyy";
 }
 
 void TestMainFormStart::brokenLayoutIsReported()

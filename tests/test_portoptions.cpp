@@ -11,14 +11,16 @@ namespace {
 QString modePicture(const TMainForm& f)
 {
     const QString mode = f.ModeCombo->itemIndex() < 0 ? QStringLiteral("-") : f.ModeCombo->currentText();
-    const QString glyphs = fitted(f.RS232JumperA) + fitted(f.RS485JumperA) + fitted(f.AutoRTSJumperA)
-        + fitted(f.RS4xxJumperA) + fitted(f.RS422JumperA) + fitted(f.RLJumperA) + fitted(f.TLJumperA);
-    const QString autoRts = f.AutoRTSCheck->isHidden() ? QStringLiteral("hidden")
-        : f.AutoRTSCheck->isChecked()                  ? QStringLiteral("on")
-                                                       : QStringLiteral("off");
-    const QString load = f.LoadCombo->isHidden()
-        ? QStringLiteral("hidden")
-        : QStringLiteral("%1/%2").arg(f.LoadCombo->currentText()).arg(f.LoadCombo->count());
+    const QString glyphs = fitted(f.RS232JumperA) + fitted(f.RS485JumperA) + fitted(f.AutoRTSJumperA) +
+                           fitted(f.RS4xxJumperA) + fitted(f.RS422JumperA) + fitted(f.RLJumperA) +
+                           fitted(f.TLJumperA);
+    const QString autoRts = f.AutoRTSCheck->isHidden()    ? QStringLiteral("hidden")
+                            : f.AutoRTSCheck->isChecked() ? QStringLiteral("on")
+                                                          : QStringLiteral("off");
+    const QString load =
+        f.LoadCombo->isHidden()
+            ? QStringLiteral("hidden")
+            : QStringLiteral("%1/%2").arg(f.LoadCombo->currentText()).arg(f.LoadCombo->count());
     return QStringLiteral("%1 %2 auto=%3 load=%4").arg(mode, glyphs, autoRts, load);
 }
 
@@ -66,10 +68,13 @@ void run(MainFormHarness& h, const QString& steps)
 // and Auto RTS controls are enabled exactly where their choice exists.
 void verifyInvariants(const TMainForm& f)
 {
-    const std::pair<TTwoJumper*, TTwoJumper*> mirrors[] = {
-        {f.RS232JumperA, f.RS232JumperB}, {f.RS485JumperA, f.RS485JumperB}, {f.AutoRTSJumperA, f.AutoRTSJumperB},
-        {f.RS4xxJumperA, f.RS4xxJumperB}, {f.RS422JumperA, f.RS422JumperB}, {f.RLJumperA, f.RLJumperB},
-        {f.TLJumperA, f.TLJumperB}};
+    const std::pair<TTwoJumper*, TTwoJumper*> mirrors[] = {{f.RS232JumperA, f.RS232JumperB},
+                                                           {f.RS485JumperA, f.RS485JumperB},
+                                                           {f.AutoRTSJumperA, f.AutoRTSJumperB},
+                                                           {f.RS4xxJumperA, f.RS4xxJumperB},
+                                                           {f.RS422JumperA, f.RS422JumperB},
+                                                           {f.RLJumperA, f.RLJumperB},
+                                                           {f.TLJumperA, f.TLJumperB}};
     for (const auto& [glyph, mirror] : mirrors)
         QVERIFY2(glyph->closed() == mirror->closed(), qPrintable(mirror->objectName()));
     const bool loadShown = !f.LoadCombo->isHidden();
@@ -126,26 +131,32 @@ void TestPortOptions::modeAndTermination_data()
     QTest::newRow("422: click 42 selects 485") << "mode 2; click RS422JumperA" << rs485;
     QTest::newRow("232 then 485 checks Auto RTS again") << "mode 0; mode 1" << rs485;
     QTest::newRow("485 with termination, picked again, resets it") << "load 1; mode 1" << rs485;
-    QTest::newRow("485: pick Termination") << "load 1" << "RS-485 0111001 auto=on load=Termination/2";
-    QTest::newRow("485: RL click with TL open fits TL")
-        << "click RLJumperA" << "RS-485 0111001 auto=on load=Termination/2";
+    QTest::newRow("485: pick Termination") << "load 1"
+                                           << "RS-485 0111001 auto=on load=Termination/2";
+    QTest::newRow("485: RL click with TL open fits TL") << "click RLJumperA"
+                                                        << "RS-485 0111001 auto=on load=Termination/2";
     QTest::newRow("485: second RL click opens TL") << "click RLJumperA; click RLJumperA" << rs485;
-    QTest::newRow("485: TL click") << "click TLJumperA" << "RS-485 0111001 auto=on load=Termination/2";
+    QTest::newRow("485: TL click") << "click TLJumperA"
+                                   << "RS-485 0111001 auto=on load=Termination/2";
     QTest::newRow("422: TL click terminates transmit")
-        << "mode 2; click TLJumperA" << "RS-422 0001101 auto=hidden load=Terminate Transmit/4";
-    QTest::newRow("422: TL then RL terminates both")
-        << "mode 2; click TLJumperA; click RLJumperA" << "RS-422 0001111 auto=hidden load=Terminate Both/4";
+        << "mode 2; click TLJumperA"
+        << "RS-422 0001101 auto=hidden load=Terminate Transmit/4";
+    QTest::newRow("422: TL then RL terminates both") << "mode 2; click TLJumperA; click RLJumperA"
+                                                     << "RS-422 0001111 auto=hidden load=Terminate Both/4";
     QTest::newRow("422: both, TL click leaves receive")
-        << "mode 2; load 3; click TLJumperA" << "RS-422 0001110 auto=hidden load=Terminate Receive/4";
+        << "mode 2; load 3; click TLJumperA"
+        << "RS-422 0001110 auto=hidden load=Terminate Receive/4";
     QTest::newRow("422: both, RL click leaves transmit")
-        << "mode 2; load 3; click RLJumperA" << "RS-422 0001101 auto=hidden load=Terminate Transmit/4";
-    QTest::newRow("422 both, then 232 keeps TL and RL drawn")
-        << "mode 2; load 3; mode 0" << "RS-232 1000011 auto=hidden load=hidden";
+        << "mode 2; load 3; click RLJumperA"
+        << "RS-422 0001101 auto=hidden load=Terminate Transmit/4";
+    QTest::newRow("422 both, then 232 keeps TL and RL drawn") << "mode 2; load 3; mode 0"
+                                                              << "RS-232 1000011 auto=hidden load=hidden";
     QTest::newRow("422 both, 232, then 485 shows two items") << "mode 2; load 3; mode 0; mode 1" << rs485;
-    QTest::newRow("Auto RTS unchecked opens R8") << "auto off" << "RS-485 0101000 auto=off load=No Termination/2";
+    QTest::newRow("Auto RTS unchecked opens R8") << "auto off"
+                                                 << "RS-485 0101000 auto=off load=No Termination/2";
     QTest::newRow("R8 click checks Auto RTS again") << "auto off; click AutoRTSJumperA" << rs485;
-    QTest::newRow("R8 click unchecks Auto RTS")
-        << "click AutoRTSJumperA" << "RS-485 0101000 auto=off load=No Termination/2";
+    QTest::newRow("R8 click unchecks Auto RTS") << "click AutoRTSJumperA"
+                                                << "RS-485 0101000 auto=off load=No Termination/2";
 }
 
 void TestPortOptions::modeAndTermination()
@@ -173,14 +184,22 @@ void TestPortOptions::clockAndPortDisable_data()
 {
     QTest::addColumn<QString>("steps");
     QTest::addColumn<QString>("picture");
-    QTest::newRow("X8 picked fits X8 everywhere") << "clock 1" << "clock=1 X8=111 df=0 DF=000";
-    QTest::newRow("X1 picked again") << "clock 1; clock 0" << "clock=0 X8=000 df=0 DF=000";
-    QTest::newRow("X8 glyph click selects X8") << "click ClockJumperA" << "clock=1 X8=111 df=0 DF=000";
-    QTest::newRow("X8 glyph clicked twice") << "click ClockJumperA; click ClockJumperA" << "clock=0 X8=000 df=0 DF=000";
-    QTest::newRow("Disable Ports fits DF everywhere") << "df 1" << "clock=0 X8=000 df=1 DF=111";
-    QTest::newRow("DF glyph click selects Disable") << "click DFJumperA" << "clock=0 X8=000 df=1 DF=111";
-    QTest::newRow("DF glyph clicked twice") << "click DFJumperA; click DFJumperA" << "clock=0 X8=000 df=0 DF=000";
-    QTest::newRow("both") << "df 1; click ClockJumperA" << "clock=1 X8=111 df=1 DF=111";
+    QTest::newRow("X8 picked fits X8 everywhere") << "clock 1"
+                                                  << "clock=1 X8=111 df=0 DF=000";
+    QTest::newRow("X1 picked again") << "clock 1; clock 0"
+                                     << "clock=0 X8=000 df=0 DF=000";
+    QTest::newRow("X8 glyph click selects X8") << "click ClockJumperA"
+                                               << "clock=1 X8=111 df=0 DF=000";
+    QTest::newRow("X8 glyph clicked twice") << "click ClockJumperA; click ClockJumperA"
+                                            << "clock=0 X8=000 df=0 DF=000";
+    QTest::newRow("Disable Ports fits DF everywhere") << "df 1"
+                                                      << "clock=0 X8=000 df=1 DF=111";
+    QTest::newRow("DF glyph click selects Disable") << "click DFJumperA"
+                                                    << "clock=0 X8=000 df=1 DF=111";
+    QTest::newRow("DF glyph clicked twice") << "click DFJumperA; click DFJumperA"
+                                            << "clock=0 X8=000 df=0 DF=000";
+    QTest::newRow("both") << "df 1; click ClockJumperA"
+                          << "clock=1 X8=111 df=1 DF=111";
 }
 
 void TestPortOptions::clockAndPortDisable()

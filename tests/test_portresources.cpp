@@ -20,11 +20,12 @@ const QString kAccessText = QStringLiteral(
     "The setup program will now try to access the card. Only continue if the base address has been set "
     "correctly(Settings | Base Address) and the card is installed.");
 const QString kBeforeWritingText = QStringLiteral(
-    "The setup program will now write the port resources. If they conflict with another device in your system, "
+    "The setup program will now write the port resources. If they conflict with another device in your "
+    "system, "
     "neither may function once the DF jumper is removed. Are you sure you want to use these resources?");
-const QString kAfterWritingText = QStringLiteral(
-    "The resources have been written to the card. You will now need to shut down the stack, remove the DF jumper, "
-    "and start back up. Your card will then be ready for use!");
+const QString kAfterWritingText = QStringLiteral("The resources have been written to the card. You will now "
+                                                 "need to shut down the stack, remove the DF jumper, "
+                                                 "and start back up. Your card will then be ready for use!");
 
 // Port addresses A..H used by the full-sequence tests.
 constexpr std::array<int, 8> kAddresses = {0x100, 0x2F8, 0x3F8, 0x200, 0x208, 0x300, 0x3E8, 0x110};
@@ -36,7 +37,8 @@ std::array<TUpDown*, 8> upDowns(const TMainForm& f)
 
 std::array<TEdit*, 8> edits(const TMainForm& f)
 {
-    return {f.BaseEditA, f.BaseEditB, f.BaseEditC, f.BaseEditD, f.BaseEditE, f.BaseEditF, f.BaseEditG, f.BaseEditH};
+    return {f.BaseEditA, f.BaseEditB, f.BaseEditC, f.BaseEditD,
+            f.BaseEditE, f.BaseEditF, f.BaseEditG, f.BaseEditH};
 }
 
 // 1 or 2 when every child of the panel shows that stage, 0 for any mixture.
