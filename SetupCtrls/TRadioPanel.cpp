@@ -22,6 +22,13 @@ TRadioPanel::TRadioPanel(QWidget* parent) : QWidget(parent)
         connect(app, &QApplication::focusChanged, this, &TRadioPanel::focusMoved);
 }
 
+TRadioPanel::~TRadioPanel()
+{
+    // Destroying the children below may move the focus; this panel must not hear of it then.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        disconnect(app, nullptr, this, nullptr);
+}
+
 void TRadioPanel::setRadioEnabled(bool value)
 {
     if (FRadioEnabled == value)

@@ -32,6 +32,7 @@ private:
 
 public:
     explicit TRadioPanel(QWidget* parent = nullptr);
+    ~TRadioPanel() override;
 
     bool radioEnabled() const { return FRadioEnabled; }
     void setRadioEnabled(bool value);
