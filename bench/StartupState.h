@@ -14,10 +14,20 @@
 #include <QList>
 #include <QObject>
 #include <QTimer>
+#include <cstdio>
+#include <cstdlib>
 
 namespace bench {
 
 inline constexpr int kCircles = 22;
+
+// Ends a start-up measurement at once: the interval measured ends here, and tearing the windows
+// down afterwards is no part of it (for either program compared).
+[[noreturn]] inline void endProcessNow()
+{
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
 
 inline bool startedUp(const TMainForm& form)
 {

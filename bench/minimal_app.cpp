@@ -1,5 +1,6 @@
 // The yardstick for start-up: the smallest Qt Widgets program of the same shape as the setup
-// guide's main window (maximised, a menu bar, one label). It quits right after its first paint.
+// guide's main window (maximised, a menu bar, one label). It ends right after its first paint,
+// without tearing down, as the start-up probe ends at its measured moment.
 
 #include <QApplication>
 #include <QEvent>
@@ -8,10 +9,12 @@
 #include <QMenuBar>
 #include <QObject>
 #include <QTimer>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
-// Quits once the label has been painted for the first time.
+// Ends the process once the label's first paint has been delivered.
 class FirstPaintQuit : public QObject {
 public:
     using QObject::QObject;
@@ -21,7 +24,10 @@ protected:
     {
         if (event->type() == QEvent::Paint && !m_seen) {
             m_seen = true;
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            QTimer::singleShot(0, qApp, [] {
+                std::fflush(nullptr);
+                std::_Exit(0);
+            });
         }
         return QObject::eventFilter(watched, event);
     }

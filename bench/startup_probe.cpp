@@ -1,7 +1,8 @@
 // The setup guide's start-up, ended at its first idle moment: the program's own main, plus a
-// watcher that quits once the main window has been painted with every highlight circle prepared
-// and the setup supporter has built its windows. A run that never gets there exits with status 2,
-// so that it is not taken for a start-up.
+// watcher that ends the process once the main window has been painted with every highlight circle
+// prepared and the setup supporter has built its windows. Tearing down is no part of starting, so
+// the process ends right there, as the minimal program ends right after its first paint. A run that
+// never gets there exits with status 2, so that it is not taken for a start-up.
 
 #include "Application.h"
 #include "StartupState.h"
@@ -28,7 +29,7 @@ int main(int argc, char* argv[])
     if (!Application::guarded([&] { form = TMainForm::create(); }) || !form)
         return 1;
 
-    bench::whenStartedUp(*form, form.get(), [] { QCoreApplication::quit(); });
+    bench::whenStartedUp(*form, form.get(), [] { bench::endProcessNow(); });
     QTimer::singleShot(kGiveUpMs, &app, [] {
         std::fprintf(stderr,
                      "startup_probe: no idle moment with %d prepared circles and the help window built\n",
