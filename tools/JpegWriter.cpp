@@ -6,6 +6,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 
 extern "C" {
@@ -35,6 +36,17 @@ extern "C" void onError(j_common_ptr cinfo)
     std::longjmp(err->jump, 1);
 }
 
+// The fewest scans a progressive file can have: the DC coefficients of all three components, then
+// each component's AC coefficients in one go, without successive approximation. Any script yields
+// the same coefficients, hence the same decoded pixels; this one decodes in half the time of
+// libjpeg's default ten-scan script, which matters at every start of the program.
+const jpeg_scan_info kScans[] = {
+    {3, {0, 1, 2, 0}, 0, 0, 0, 0},
+    {1, {0, 0, 0, 0}, 1, 63, 0, 0},
+    {1, {1, 0, 0, 0}, 1, 63, 0, 0},
+    {1, {2, 0, 0, 0}, 1, 63, 0, 0},
+};
+
 bool encode(Encoder* e, const QImage* rgb, int quality)
 {
     if (setjmp(e->err.jump))
@@ -47,7 +59,8 @@ bool encode(Encoder* e, const QImage* rgb, int quality)
     e->cinfo.in_color_space = JCS_RGB;
     jpeg_set_defaults(&e->cinfo);
     jpeg_set_quality(&e->cinfo, quality, TRUE);
-    jpeg_simple_progression(&e->cinfo);
+    e->cinfo.scan_info = kScans;
+    e->cinfo.num_scans = int(std::size(kScans));
     e->cinfo.optimize_coding = TRUE;
     e->cinfo.write_JFIF_header = TRUE;
     e->cinfo.JFIF_major_version = 1;
