@@ -30,8 +30,10 @@ xs_wait() {
   return 1
 }
 
+# Starts Xvfb with a screen of $1 (default 1280x1024) and openbox on it.
 xs_start() {
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$XS_DIR/display" >"$OUT/xvfb.log" 2>&1 &
+  local size=${1:-1280x1024}
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$XS_DIR/display" >"$OUT/xvfb.log" 2>&1 &
   XS_PIDS+=($!)
   xs_wait "[ -s '$XS_DIR/display' ]" 20 || xs_fail "Xvfb did not start"
   export DISPLAY=":$(cat "$XS_DIR/display")"
@@ -56,3 +58,94 @@ xs_geometry() {
 }
 
 xs_shot() { import -window root "$OUT/$1.png"; }
+
+# The exact title (WM_NAME) of window $1.
+xs_title() {
+  xprop -id "$1" WM_NAME | sed -n 's/^WM_NAME([A-Z_0-9]*) = "\(.*\)"$/\1/p'
+}
+
+# Waits up to $2 seconds (default 20) until no visible window is titled exactly $1.
+xs_gone() {
+  xs_wait "[ -z \"\$(xdotool search --onlyvisible --name '^${1}\$' 2>/dev/null)\" ]" "${2:-20}"
+}
+
+# Outer geometry "X Y W H" of window $1, its window-manager frame included.
+xs_frame_geometry() {
+  local x y w h l r t b
+  read -r x y w h < <(xs_geometry "$1")
+  IFS=', ' read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //')
+  echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+}
+
+# Moves the pointer to root coordinates $1, $2 and clicks the left button. (mousemove --sync
+# waits for a motion, and there is none when the pointer is already there.)
+xs_click() {
+  if [ "$(xdotool getmouselocation | sed 's/ screen.*//')" = "x:$1 y:$2" ]; then
+    xdotool click 1
+  else
+    xdotool mousemove --sync "$1" "$2" click 1
+  fi
+}
+
+# The visible windows of process $1, one id a line, sorted.
+xs_windows_of() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | sort || true; }
+
+# Waits up to $3 seconds (default 10) for a visible window of process $1 that is not in the
+# list $2 (a menu, a drop-down list) and prints its id.
+xs_new_window() {
+  local pid=$1 before=$2 limit=${3:-10} i new
+  for ((i = 0; i < limit * 10; i++)); do
+    new=$(comm -13 <(echo "$before") <(xs_windows_of "$pid") | head -n 1)
+    if [ -n "$new" ]; then
+      echo "$new"
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# Screenshot of the whole screen into $XS_DIR/grab.png; prints that path.
+xs_grab() {
+  import -window root "$XS_DIR/grab.png"
+  echo "$XS_DIR/grab.png"
+}
+
+# Colours "R,G,B" (0-255) of picture $1 at the points "x,y" given as further arguments, one a line.
+xs_pixels() {
+  local file=$1 fmt='' p
+  shift
+  for p in "$@"; do
+    fmt+="%[fx:int(255*p{$p}.r+0.5)],%[fx:int(255*p{$p}.g+0.5)],%[fx:int(255*p{$p}.b+0.5)]\n"
+  done
+  convert "$file" -format "$fmt" info:
+}
+
+# Waits up to a few seconds until every point "x,y=R,G,B" given has that colour on the screen.
+# On failure prints the points that differ.
+xs_expect_pixels() {
+  local i points=() wants=() spec got
+  for spec in "$@"; do
+    points+=("${spec%%=*}")
+    wants+=("${spec#*=}")
+  done
+  for ((i = 0; i < 50; i++)); do
+    mapfile -t got < <(xs_pixels "$(xs_grab)" "${points[@]}")
+    [ "${got[*]}" = "${wants[*]}" ] && return 0
+    sleep 0.1
+  done
+  for i in "${!points[@]}"; do
+    [ "${got[i]}" = "${wants[i]}" ] || echo "  at ${points[i]}: ${got[i]}, expected ${wants[i]}" >&2
+  done
+  return 1
+}
+
+# The darkest grey level (0-1) in the area "W H X Y" of picture $1: near 1 where nothing is drawn.
+xs_darkest() {
+  convert "$1" -crop "${2}x${3}+${4}+${5}" +repage -colorspace gray -format '%[fx:minima]' info:
+}
+
+# Mean red, green and blue (0-1) in the area "W H X Y" of picture $1.
+xs_mean_rgb() {
+  convert "$1" -crop "${2}x${3}+${4}+${5}" +repage -format '%[fx:mean.r] %[fx:mean.g] %[fx:mean.b]' info:
+}
