@@ -1,3 +1,4 @@
+#include "RichTextProbe.h"
 #include "RtfReader.h"
 
 #include <QColor>
@@ -21,18 +22,6 @@ QString plain(const QByteArray& rtf)
     QTextDocument doc;
     loadRtf(doc, rtf);
     return doc.toPlainText();
-}
-
-// The format of the first fragment containing `text`.
-std::optional<QTextCharFormat> formatOf(const QTextDocument& doc, const QString& text)
-{
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            if (it.fragment().text().contains(text))
-                return it.fragment().charFormat();
-        }
-    }
-    return std::nullopt;
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "RichTextProbe.h"
 #include "Application.h"
 #include "MessageService.h"
 #include "RegistryStore.h"
@@ -96,17 +97,6 @@ QByteArray record(quint16 vendor, quint16 device)
     qToLittleEndian(vendor, r.data());
     qToLittleEndian(device, r.data() + 2);
     return r;
-}
-
-std::optional<QTextCharFormat> formatOf(const QTextDocument& doc, const QString& text)
-{
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            if (it.fragment().text().contains(text))
-                return it.fragment().charFormat();
-        }
-    }
-    return std::nullopt;
 }
 
 } // namespace
