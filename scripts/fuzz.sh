@@ -9,6 +9,7 @@ seconds="${FUZZ_SECONDS:-5}"
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(hex rtf layout jpeg)
 
+command -v clang++-14 >/dev/null || { echo "clang++-14 is missing: run scripts/install-deps.sh" >&2; exit 1; }
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DSETUP_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build build-fuzz -j"$(nproc)" --target "${targets[@]/#/fuzz_}"
@@ -20,10 +21,12 @@ export ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.sup
 for name in "${targets[@]}"; do
   mkdir -p "$work/$name"
   cp tests/fuzz-corpus/"$name"/* "$work/$name/"
+  dict=()
+  [ -f fuzz/"$name".dict ] && dict=(-dict=fuzz/"$name".dict)
   echo "== fuzz_$name for ${seconds} s"
-  # Findings (crash-*, leak-*, timeout-*) land in the temporary folder and are listed on failure.
+  # Findings (crash-*, leak-*, timeout-*, oom-*) are copied to build-fuzz/ before failing.
   if ! build-fuzz/fuzz/fuzz_"$name" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
-      -print_final_stats=1 -artifact_prefix="$work/" "$work/$name" 2>"$work/$name.log"; then
+      -print_final_stats=1 -artifact_prefix="$work/" "${dict[@]}" "$work/$name" 2>"$work/$name.log"; then
     tail -n 60 "$work/$name.log"
     for artifact in "$work"/crash-* "$work"/leak-* "$work"/timeout-* "$work"/oom-*; do
       [ -e "$artifact" ] && cp "$artifact" build-fuzz/ && echo "finding kept: build-fuzz/$(basename "$artifact")"
