@@ -24,40 +24,17 @@ main=$(xs_window Setup 60) || xs_fail "no main window titled Setup"
 read -r MX MY MW MH < <(xs_geometry "$main")
 blank_x=$((MX + MW - 20)) blank_y=$((MY + MH - 20)) # white client area, far from the board
 
-# The window's first icon is at least 16 x 16.
-has_icon() {
-  xprop -id "$1" -notype -f _NET_WM_ICON 32c '=$0 $1\n' _NET_WM_ICON |
-    awk -F'[= ]' '$2 >= 16 && $3 >= 16 {ok = 1} END {exit !ok}'
-}
-has_icon "$main" || xs_fail "the main window carries no icon"
-
-# Waits until exactly one visible window is titled $1 and prints it; checks WM_NAME exactly.
-popup() {
-  local w
-  w=$(xs_window "$1" 20) || xs_fail "no window titled \"$1\""
-  [ "$(xs_title "$w")" = "$1" ] || xs_fail "window title is \"$(xs_title "$w")\", not \"$1\""
-  echo "$w"
-}
-
-# Clicks the Next button of popup $1 and checks that popup $2 replaces it.
-next_to() {
-  local from=$1 to=$2 w x y cw ch
-  w=$(popup "$from")
-  read -r x y cw ch < <(xs_geometry "$w")
-  xs_click $((x + (cw - 58) / 2 + 29)) $((y + ch - 44 + 12))
-  xs_gone "$from" 10 || xs_fail "Next left \"$from\" open"
-  popup "$to"
-}
+xs_has_icon "$main" || xs_fail "the main window carries no icon"
 
 # --- The help window opens by itself; Start opens the first settings popup, pinned.
-help=$(popup Help)
-has_icon "$help" || xs_fail "the help window carries no icon"
+help=$(xs_popup Help)
+xs_has_icon "$help" || xs_fail "the help window carries no icon"
 xs_shot 01-help
 read -r HX HY HW HH < <(xs_geometry "$help")
 xs_click $((HX + HW * 2 / 3)) $((HY + HH - 8 - 12)) # Start: two thirds across, 8 above the bottom
 xs_gone Help 10 || xs_fail "Start did not hide the help window"
-base=$(popup "Control Base Address")
-has_icon "$base" || xs_fail "the popup carries no icon"
+base=$(xs_popup "Control Base Address")
+xs_has_icon "$base" || xs_fail "the popup carries no icon"
 xdotool mousemove --sync "$blank_x" "$blank_y"
 read -r PX PY PW PH < <(xs_geometry "$base")
 [ "$PW $PH" = "194 230" ] || xs_fail "Control Base Address popup client is $PW x $PH, expected 194 x 230"
@@ -81,7 +58,7 @@ echo "board at $BX,$BY"
 # shows that the leave has been handled.
 xdotool mousemove --sync $((BX + 72)) $((BY + 292)) mousemove --sync "$blank_x" "$blank_y"
 xdotool mousemove --sync $((BX + 27)) $((BY + 172))
-popup "Serial Connector #1" >/dev/null
+xs_popup "Serial Connector #1" >/dev/null
 [ -n "$(xdotool search --onlyvisible --name '^Control Base Address$')" ] || xs_fail "the tour's first popup was not pinned"
 xdotool mousemove --sync "$blank_x" "$blank_y"
 xs_gone "Serial Connector #1" 10 || xs_fail "the unpinned connector popup stayed after the mouse left"
@@ -120,7 +97,7 @@ expect_feedback empty
 xs_expect_pixels $(base_glyphs $CLOSED $OPEN $OPEN $OPEN $CLOSED $OPEN) || xs_fail "jumpers for 2E0 changed"
 
 # --- Protocol/Mode: RS-422 picked from the drop-down list with the mouse.
-mode=$(next_to "Control Base Address" "Protocol/Mode")
+mode=$(xs_next "Control Base Address" "Protocol/Mode")
 read -r PX PY PW PH < <(xs_geometry "$mode")
 column() { # glyph left, then states of 32 85 R8 4x 42 RL TL -> point specs
   local left=$1 row=0 state specs=()
@@ -143,7 +120,7 @@ xs_click $((LX + LW / 2)) $((LY + mode_list_h * 5 / 6)) # third of three items
 xs_expect_pixels $(column 48 $OPEN $OPEN $OPEN $CLOSED $CLOSED $OPEN $OPEN) || xs_fail "mode jumpers are not RS-422"
 
 # --- Load: four choices in RS-422; End picks the last, "Terminate Both".
-load=$(next_to "Protocol/Mode" Load)
+load=$(xs_next "Protocol/Mode" Load)
 read -r PX PY PW PH < <(xs_geometry "$load")
 # shellcheck disable=SC2046
 xs_expect_pixels $(column 64 $OPEN $OPEN $OPEN $CLOSED $CLOSED $OPEN $OPEN) || xs_fail "load panel mirrors do not show RS-422"
@@ -159,21 +136,21 @@ xdotool key End Return
 xs_expect_pixels $(column 64 $OPEN $OPEN $OPEN $CLOSED $CLOSED $CLOSED $CLOSED) || xs_fail "End did not pick \"Terminate Both\""
 
 # --- Baud Clock Rate and Port Disable: their A9 and A8 mirrors follow the address 2E0.
-clock=$(next_to Load "Baud Clock Rate")
+clock=$(xs_next Load "Baud Clock Rate")
 read -r PX PY PW PH < <(xs_geometry "$clock")
 xs_expect_pixels "$((PX + 1)),$((PY + 49))=$OPEN" "$((PX + 41)),$((PY + 49))=$OPEN" ||
   xs_fail "Baud Clock Rate: A9 mirror or X8 wrong"
-disable=$(next_to "Baud Clock Rate" "Port Disable")
+disable=$(xs_next "Baud Clock Rate" "Port Disable")
 read -r PX PY PW PH < <(xs_geometry "$disable")
 xs_expect_pixels "$((PX + 1)),$((PY + 49))=$CLOSED" "$((PX + 21)),$((PY + 49))=$OPEN" "$((PX + 41)),$((PY + 49))=$OPEN" ||
   xs_fail "Port Disable: A8/A9 mirrors or DF wrong"
 
 # --- Port Resources: configure, choose eight addresses and an IRQ, write them.
-resources=$(next_to "Port Disable" "Port Resources")
+resources=$(xs_next "Port Disable" "Port Resources")
 read -r PX PY PW PH < <(xs_geometry "$resources")
 [ "$PW $PH" = "265 392" ] || xs_fail "Port Resources popup client is $PW x $PH, expected 265 x 392"
 xs_click $((PX + 40 + 92)) $((PY + 64 + 12))
-warning=$(popup "Access Warning")
+warning=$(xs_popup "Access Warning")
 xs_shot 06-access-warning
 xdotool windowactivate --sync "$warning" key Return
 xs_gone "Access Warning" 10 || xs_fail "OK did not close the Access Warning box"
@@ -207,7 +184,7 @@ read -r LX LY LW LH < <(xs_geometry "$list")
 xs_click $((LX + LW / 2)) $((LY + LH * 13 / 20)) # seventh of ten items: "A"
 xs_shot 07-port-resources
 xs_click $((PX + 40 + 92)) $((PY + 184 + 12))
-confirm=$(popup Confirmation)
+confirm=$(xs_popup Confirmation)
 xdotool windowactivate --sync "$confirm" key Return
 xs_wait "xdotool search --onlyvisible --name '^Confirmation\$' | grep -qvx '$confirm'" 30 ||
   xs_fail "no closing Confirmation box after the writes"
@@ -249,7 +226,7 @@ bluer() { # picture, circle left -> how much bluer than red the circle's box is
 for connector in "1 5" "2 349"; do
   read -r n left <<<"$connector"
   xdotool mousemove --sync $((BX + left + 22)) $((BY + 64 + 108))
-  popup "Serial Connector #$n" >/dev/null
+  xs_popup "Serial Connector #$n" >/dev/null
   [ "$n" = 1 ] || xs_gone "Serial Connector #1" 10 || xs_fail "Serial Connector #1 stayed when the mouse moved on"
   idle_blue=$(bluer "$idle" "$left")
   for ((i = 0; i < 50; i++)); do

@@ -3,6 +3,8 @@
 
 set -euo pipefail
 mkdir -p "$OUT"
+# Device pixels per layout pixel of the program's windows (QT_SCALE_FACTOR).
+XS_SCALE=${XS_SCALE:-1}
 XS_DIR=$(mktemp -d)
 XS_PIDS=()
 
@@ -148,4 +150,39 @@ xs_darkest() {
 # Mean red, green and blue (0-1) in the area "W H X Y" of picture $1.
 xs_mean_rgb() {
   convert "$1" -crop "${2}x${3}+${4}+${5}" +repage -format '%[fx:mean.r] %[fx:mean.g] %[fx:mean.b]' info:
+}
+
+# How far the area "W H X Y" of picture $1 is from a picture of 2 x 2 blocks (RMSE, 0-1): 0 for
+# a picture drawn at half the resolution and doubled, clearly more for one drawn in device pixels.
+xs_blockiness() {
+  convert "$1" -crop "${2}x${3}+${4}+${5}" +repage "$XS_DIR/area.png"
+  convert "$XS_DIR/area.png" -scale 50% -scale 200% "$XS_DIR/blocks.png"
+  compare -metric RMSE "$XS_DIR/area.png" "$XS_DIR/blocks.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/' || true
+}
+
+# Waits for the visible window titled exactly $1 (WM_NAME, which openbox may elide on screen
+# but never changes) and prints its id.
+xs_popup() {
+  local w
+  w=$(xs_window "$1" 20) || xs_fail "no window titled \"$1\""
+  [ "$(xs_title "$w")" = "$1" ] || xs_fail "window title is \"$(xs_title "$w")\", not \"$1\""
+  echo "$w"
+}
+
+# Clicks the Next button of the popup titled $1 and checks that the popup $2 replaces it;
+# prints the new popup's id.
+xs_next() {
+  local w x y cw ch s=$XS_SCALE
+  w=$(xs_popup "$1")
+  read -r x y cw ch < <(xs_geometry "$w")
+  # Next: 58 x 25, centred, 44 above the bottom.
+  xs_click $((x + cw / 2)) $((y + ch - (44 - 12) * s))
+  xs_gone "$1" 10 || xs_fail "Next left \"$1\" open"
+  xs_popup "$2"
+}
+
+# True when window $1 carries an icon of at least 16 x 16 pixels.
+xs_has_icon() {
+  xprop -id "$1" -notype -f _NET_WM_ICON 32c '=$0 $1\n' _NET_WM_ICON |
+    awk -F'[= ]' '$2 >= 16 && $3 >= 16 {ok = 1} END {exit !ok}'
 }
