@@ -18,7 +18,7 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_DIR=${BUILD_DIR:-$ROOT/build-bench}
 RUNS=${1:-15}
-BATCH=10
+BATCH=20
 JOBS=${JOBS:-2}
 
 # Goals: start-up and memory as ratios to the minimal program, the rest in ms.
@@ -37,8 +37,10 @@ if [[ ! -f $BUILD_DIR/CMakeCache.txt ]] || ! grep -q '^SETUP_BENCH:BOOL=ON' "$BU
    ! grep -q '^CMAKE_BUILD_TYPE:STRING=Release' "$BUILD_DIR/CMakeCache.txt"; then
   cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DSETUP_BENCH=ON >/dev/null
 fi
-cmake --build "$BUILD_DIR" -j "$JOBS" --target minimal_app startup_probe bench_interaction >/dev/null ||
+cmake --build "$BUILD_DIR" -j "$JOBS" --target minimal_app startup_probe >/dev/null ||
   die "build failed (cmake --build $BUILD_DIR)"
+cmake --build "$BUILD_DIR" -j "$JOBS" --target bench_interaction >/dev/null ||
+  die "bench_interaction did not build: is Google Benchmark (libbenchmark-dev) installed?"
 MINIMAL=$BUILD_DIR/bench/minimal_app
 PROBE=$BUILD_DIR/bench/startup_probe
 INTERACTION=$BUILD_DIR/bench/bench_interaction
