@@ -28,6 +28,16 @@ struct LoadingGuard {
     LoadingGuard& operator=(const LoadingGuard&) = delete;
 };
 
+// A caption as a screen reader says it: "&&" is a literal "&", any other "&" marks the shortcut.
+QString withoutShortcutMarks(QString text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('&'))
+            text.remove(i, 1);
+    }
+    return text;
+}
+
 bool isHandlerProperty(const QMetaProperty& property)
 {
     const QMetaType type = property.metaType();
@@ -137,6 +147,12 @@ private:
             widget->setAccessibleName(node.name); // controls without a text of their own
         }
         applyNode(object, node);
+        // A button reads as its caption, given by now; one without a caption as its name.
+        if (auto* button = qobject_cast<QAbstractButton*>(widget);
+            button && button->accessibleName().isEmpty()) {
+            const QString caption = withoutShortcutMarks(button->text());
+            button->setAccessibleName(caption.isEmpty() ? node.name : caption);
+        }
     }
 
     void applyProperty(QObject* object, const QString& component, const LayoutProperty& property)
