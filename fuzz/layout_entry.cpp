@@ -12,10 +12,13 @@
 #include <QCoreApplication>
 #include <QList>
 #include <QObject>
+#include <QPixmap>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QWidget>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -50,6 +53,20 @@ QStringList namedDescendants(const QObject* root)
     return names;
 }
 
+// A loaded form is painted once, so the components meet every property value the reader let
+// through. Huge geometry is left unpainted: its pixmaps would only measure the allocator.
+void paintIfModest(TForm* form)
+{
+    constexpr int kMaxSide = 2048;
+    QList<QWidget*> widgets = form->findChildren<QWidget*>();
+    widgets.append(form);
+    for (const QWidget* widget : std::as_const(widgets)) {
+        if (widget->width() > kMaxSide || widget->height() > kMaxSide)
+            return;
+    }
+    form->grab();
+}
+
 } // namespace
 
 namespace FuzzEntries {
@@ -61,6 +78,7 @@ int layout(const std::uint8_t* data, std::size_t size)
     const QStringList before = namedDescendants(form);
     try {
         LayoutReader::load(text, form, handlers());
+        paintIfModest(form);
     } catch (const LayoutError& error) {
         if (error.message().isEmpty())
             fail("a LayoutError without a message");
