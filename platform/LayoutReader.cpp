@@ -14,7 +14,6 @@
 #include <QSize>
 #include <QWidget>
 #include <algorithm>
-#include <limits>
 #include <optional>
 
 namespace {
@@ -224,8 +223,8 @@ private:
                 fail(component, property,
                      QStringLiteral("wrong value type: expected an integer, found %1")
                          .arg(layoutValueKind(value)));
-            if (value.integer < std::numeric_limits<int>::min() ||
-                value.integer > std::numeric_limits<int>::max())
+            // Qt keeps a widget's geometry as corner coordinates: beyond its size limit they overflow.
+            if (value.integer < -QWIDGETSIZE_MAX || value.integer > QWIDGETSIZE_MAX)
                 fail(component, property,
                      QStringLiteral("wrong value type: %1 is out of range").arg(value.text));
             applyIntegerProperty(widget, name, static_cast<int>(value.integer));
