@@ -499,6 +499,12 @@ void TestMainFormStart::brokenLayoutIsReported_data()
     QTest::newRow("unknown property") << "ReadOnly = True"
                                       << "ReadOnlyy = True"
                                       << "ReadOnlyy";
+    QTest::newRow("photograph missing") << "Picture = ':/board.jpg'"
+                                        << "Picture = ':/no-board.jpg'"
+                                        << "BoardImage1";
+    QTest::newRow("photograph not a JPEG") << "Picture = ':/board.jpg'"
+                                           << "Picture = ':/MainForm.layout'"
+                                           << "Not a JPEG";
 }
 
 void TestMainFormStart::brokenLayoutIsReported()
