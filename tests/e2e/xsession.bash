@@ -126,10 +126,10 @@ xs_pixels() {
 # Waits up to a few seconds until every point "x,y=R,G,B" given has that colour on the screen.
 # On failure prints the points that differ.
 xs_expect_pixels() {
-  local i points=() wants=() spec got
-  for spec in "$@"; do
-    points+=("${spec%%=*}")
-    wants+=("${spec#*=}")
+  local i points=() wants=() pair got
+  for pair in "$@"; do
+    points+=("${pair%%=*}")
+    wants+=("${pair#*=}")
   done
   for ((i = 0; i < 50; i++)); do
     mapfile -t got < <(xs_pixels "$(xs_grab)" "${points[@]}")
