@@ -2,6 +2,7 @@
 // support windows, carries an object name (tests and tools find it by that) and an accessible
 // name (what a screen reader says).
 
+#include "IdleWait.h"
 #include "LayoutReader.h"
 #include "MainFormHarness.h"
 #include "TBoardHighlight.h"
@@ -68,24 +69,6 @@ QStringList unnamedControls(QWidget* window, int& controls)
     return missing;
 }
 
-// Runs a real event loop (idle moments included) until done() or 5 s.
-bool runLoopUntil(const std::function<bool()>& done)
-{
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    poll.start(5);
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
-    guard.start(5000);
-    if (!done())
-        loop.exec();
-    return done();
-}
 
 TPopupForm* openPopup(TMainForm& form, const QString& circleName)
 {

@@ -1,5 +1,6 @@
 // Start-up: the form built from its layout, the create handler, the driver probe and the menus.
 
+#include "IdleWait.h"
 #include "MainFormHarness.h"
 
 #include "Application.h"
@@ -37,23 +38,6 @@ private:
     std::uint16_t m_answer;
 };
 
-// Runs the event loop (idle moments included) until `done` holds or five seconds pass.
-bool runLoopUntil(const std::function<bool()>& done)
-{
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    poll.start(5);
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
-    guard.start(5000);
-    loop.exec();
-    return done();
-}
 
 QString readLayoutResource()
 {
