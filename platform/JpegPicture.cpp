@@ -218,7 +218,12 @@ bool JpegPicture::loadFromFile(const QString& fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return fail(QStringLiteral("Cannot open %1: %2").arg(fileName, file.errorString()));
-    return loadFromData(file.readAll());
+    // A device that never ends (or a huge file) must not exhaust memory; no picture is this big.
+    constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
+    const QByteArray data = file.read(kMaxFileSize + 1);
+    if (data.size() > kMaxFileSize)
+        return fail(QStringLiteral("%1 is too large for a picture").arg(fileName));
+    return loadFromData(data);
 }
 
 void JpegPicture::draw(QPainter& painter, const QRect& target) const

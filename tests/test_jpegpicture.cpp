@@ -87,6 +87,14 @@ private slots:
                  qPrintable(picture.error()));
     }
 
+    void endlessFileIsRefusedWithoutReadingItAll()
+    {
+        JpegPicture picture;
+        QVERIFY(!picture.loadFromFile(QStringLiteral("/dev/zero")));
+        QVERIFY2(picture.error().contains(QLatin1String("too large")), qPrintable(picture.error()));
+        QVERIFY(picture.isEmpty());
+    }
+
     void otherColourSpaces_data()
     {
         QTest::addColumn<QString>("file");
