@@ -241,13 +241,5 @@ xdotool mousemove --sync "$blank_x" "$blank_y"
 xs_gone "Serial Connector #2" 10 || xs_fail "Serial Connector #2 stayed after the mouse left"
 
 # --- File > Exit ends the program with status 0.
-before=$(xs_windows_of $pid)
-xs_click $((MX + 16)) $((MY + 10))
-menu=$(xs_new_window $pid "$before") || xs_fail "File menu did not open"
-read -r X Y W H < <(xs_geometry "$menu")
-xs_click $((X + W / 2)) $((Y + H / 2))
-xs_wait "! kill -0 $pid" 20 || xs_fail "File > Exit did not end the program"
-status=0
-wait "$pid" || status=$?
-[ "$status" -eq 0 ] || xs_fail "setup exited with status $status"
+xs_exit_by_file_menu "$pid" "$MX" "$MY"
 echo "journey: passed"

@@ -111,13 +111,5 @@ if [ "$left" -lt $((4 * S)) ] || [ "$right" -lt $((4 * S)) ]; then
 fi
 
 # File > Exit.
-before=$(xs_windows_of "$pid")
-xs_click $((MX + 16 * S)) $((MY + 10 * S))
-menu=$(xs_new_window "$pid" "$before") || xs_fail "File menu did not open"
-read -r X Y W H < <(xs_geometry "$menu")
-xs_click $((X + W / 2)) $((Y + H / 2))
-xs_wait "! kill -0 $pid" 20 || xs_fail "File > Exit did not end the program"
-status=0
-wait "$pid" || status=$?
-[ "$status" -eq 0 ] || xs_fail "setup exited with status $status"
+xs_exit_by_file_menu "$pid" "$MX" "$MY" "$S"
 echo "scale200: passed"

@@ -43,15 +43,6 @@ help=$(xs_window Help 10) || xs_fail "Help > How to use this program showed no h
 xdotool windowactivate --sync "$help" key Escape
 xs_wait "[ -z \"\$(xdotool search --onlyvisible --name '^Help\$')\" ]" 10 || xs_fail "Esc did not hide the help window"
 
-# File menu with the mouse: click "File" at the left of the menu bar, then its only item, Exit.
-before=$(xdotool search --onlyvisible --pid "$pid" | sort)
-xdotool mousemove --sync $((X + 16)) $((Y + 10)) click 1
-xs_wait "[ \"\$(xdotool search --onlyvisible --pid $pid | sort)\" != \"$before\" ]" 10 || xs_fail "File menu did not open"
-xs_shot file-menu
-menu=$(comm -13 <(echo "$before") <(xdotool search --onlyvisible --pid "$pid" | sort) | head -n 1)
-read -r MX MY MW MH < <(xs_geometry "$menu")
-xdotool mousemove --sync $((MX + MW / 2)) $((MY + MH / 2)) click 1
-xs_wait "! kill -0 $pid" 20 || xs_fail "File > Exit did not end the program"
-status=0; wait "$pid" || status=$?
-[ "$status" -eq 0 ] || xs_fail "setup exited with status $status"
+# File menu with the mouse: "File" at the left of the menu bar, then its only item, Exit.
+xs_exit_by_file_menu "$pid" "$X" "$Y"
 echo "startup: passed"

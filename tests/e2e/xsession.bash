@@ -186,3 +186,19 @@ xs_has_icon() {
   xprop -id "$1" -notype -f _NET_WM_ICON 32c '=$0 $1\n' _NET_WM_ICON |
     awk -F'[= ]' '$2 >= 16 && $3 >= 16 {ok = 1} END {exit !ok}'
 }
+
+# Ends program $1 as a user would: a click on "File" at the left of the menu bar of the main
+# window whose client area starts at ($2, $3), then on the menu's only item, Exit. $4 is the
+# scale factor (default 1). Fails unless the program ends with status 0.
+xs_exit_by_file_menu() {
+  local pid=$1 mx=$2 my=$3 s=${4:-1} before menu x y w h status=0
+  before=$(xs_windows_of "$pid")
+  xs_click $((mx + 16 * s)) $((my + 10 * s))
+  menu=$(xs_new_window "$pid" "$before") || xs_fail "File menu did not open"
+  xs_shot file-menu
+  read -r x y w h < <(xs_geometry "$menu")
+  xs_click $((x + w / 2)) $((y + h / 2))
+  xs_wait "! kill -0 $pid" 20 || xs_fail "File > Exit did not end the program"
+  wait "$pid" || status=$?
+  [ "$status" -eq 0 ] || xs_fail "setup exited with status $status"
+}
