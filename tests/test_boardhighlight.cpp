@@ -69,6 +69,16 @@ struct BoardFixture {
         return p;
     }
 
+    // Three "Protocol/Mode" circles side by side sharing one panel, like the ports' columns.
+    QList<TBoardHighlight*> modeGroup(TRadioPanel* shared)
+    {
+        QList<TBoardHighlight*> modes;
+        for (int i = 0; i < 3; ++i)
+            modes << circle(QStringLiteral("Mode%1").arg(i), QRect(20 + 40 * i, 200, 18, 40),
+                            QStringLiteral("Protocol/Mode"), TBoardHighlight::htSettings, shared);
+        return modes;
+    }
+
     void show()
     {
         window->show();
@@ -392,10 +402,7 @@ void TestBoardHighlight::enteringOneMemberLightsGroupAndShowsOnePopup()
 {
     BoardFixture f;
     TRadioPanel* p = f.panel(QStringLiteral("ModePanel"), QRect(300, 10, 185, 169));
-    QList<TBoardHighlight*> modes;
-    for (int i = 0; i < 3; ++i)
-        modes << f.circle(QStringLiteral("Mode%1").arg(i), QRect(20 + 40 * i, 200, 18, 40),
-                          QStringLiteral("Protocol/Mode"), TBoardHighlight::htSettings, p);
+    const QList<TBoardHighlight*> modes = f.modeGroup(p);
     f.show();
 
     QCursor::setPos(f.centreOf(modes[1]));
@@ -414,10 +421,7 @@ void TestBoardHighlight::leavingToPhotographClosesAndUnlights()
 {
     BoardFixture f;
     TRadioPanel* p = f.panel(QStringLiteral("ModePanel"), QRect(300, 10, 185, 169));
-    QList<TBoardHighlight*> modes;
-    for (int i = 0; i < 3; ++i)
-        modes << f.circle(QStringLiteral("Mode%1").arg(i), QRect(20 + 40 * i, 200, 18, 40),
-                          QStringLiteral("Protocol/Mode"), TBoardHighlight::htSettings, p);
+    const QList<TBoardHighlight*> modes = f.modeGroup(p);
     f.show();
 
     QCursor::setPos(f.centreOf(modes[0]));
