@@ -3,6 +3,7 @@
 #include "MessageService.h"
 
 #include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
@@ -49,6 +50,10 @@ void runIdle()
     IdleHook& hook = idleHook();
     // A handler that opens a nested loop (a message box) must not be entered again from it.
     if (hook.running || !hook.handler || workPending(hook.dispatcher))
+        return;
+    // The idle event belongs to the application's own loop: a modal box's loop (such as the
+    // start-up driver warning) does not raise it, so nothing is built behind the box.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) && QApplication::activeModalWidget())
         return;
     hook.running = true;
     // The handler may clear or replace itself while it runs.

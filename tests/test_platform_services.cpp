@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QDialog>
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QTest>
@@ -139,6 +140,28 @@ private slots:
         QVERIFY(runIdlePeriods(3));
         QCOMPARE(calls, 1);
         QVERIFY(!Application::hasOnIdle());
+    }
+
+    void modalBoxLoopRaisesNoIdle()
+    {
+        int calls = 0;
+        int callsWhileModal = -1;
+        QDialog box;
+        box.setModal(true);
+        QTimer::singleShot(0, &box, [&] {
+            QTimer::singleShot(0, &box, [&] {
+                // Several idle periods of the box's own loop.
+                QVERIFY(runIdlePeriods(3));
+                callsWhileModal = calls;
+                box.accept();
+            });
+        });
+        Application::setOnIdle([&](QObject*, bool&) { ++calls; });
+        box.exec();
+        QCOMPARE(callsWhileModal, 0);
+        QVERIFY(runIdlePeriods(3));
+        QVERIFY(calls > 0);
+        Application::clearOnIdle();
     }
 
     void notDoneAsksAgainWithoutNewEvents()
