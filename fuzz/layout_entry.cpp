@@ -1,15 +1,15 @@
-// A layout read onto a fresh TForm with the global class registry. Errors must come as
+// A layout read onto a fresh form with the global class registry. Errors must come as
 // LayoutError and leave the form as it was; any other exception escapes and aborts.
 
 #include "FuzzEntries.h"
 
 #include "LayoutReader.h"
 #include "TForm.h"
-#include "TSetupSupporter.h"
-#include "Types.h"
+#include "TUpDown.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QList>
 #include <QObject>
 #include <QPixmap>
@@ -22,23 +22,19 @@
 
 namespace {
 
-// Handlers of every event type the registered classes publish; they do nothing, since the
-// reader binds them without running them.
-const HandlerTable& handlers()
-{
-    static const HandlerTable table = {
-        {QStringLiteral("Click"), QVariant::fromValue(TNotifyEvent([](QObject*) {}))},
-        {QStringLiteral("Changing"),
-         QVariant::fromValue(TUDChangingEvent([](QObject*, bool&, std::int16_t, TUpDownDirection) {}))},
-        {QStringLiteral("KeyDown"),
-         QVariant::fromValue(TKeyEvent([](QObject*, std::uint16_t&, Qt::KeyboardModifiers) {}))},
-        {QStringLiteral("CardString"),
-         QVariant::fromValue(TPCIEvent([](QObject*, const quint8*) { return QString(); }))},
-        {QStringLiteral("CalibString"),
-         QVariant::fromValue(TCalibEvent([](QObject*, quint8, bool&) { return QString(); }))},
-    };
-    return table;
-}
+// A form with a handler for each kind of event the registered classes raise; the handlers do
+// nothing, since the reader binds them without running them. "Click" takes nothing and so fits
+// every event; the others refuse the events whose arguments they do not match.
+class FuzzForm : public TForm {
+    Q_OBJECT
+
+private slots:
+    void Click() {}
+    void Changing(int, TUpDown::TUpDownDirection, bool&) {}
+    void KeyDown(QKeyEvent*) {}
+    void CardString(const quint8*, QString&) {}
+    void CalibString(quint8, bool&, QString&) {}
+};
 
 // Components always carry their layout name; Qt's own helpers (the main window's geometry
 // animations, for one) come and go unnamed.
@@ -55,7 +51,7 @@ QStringList namedDescendants(const QObject* root)
 
 // A loaded form is painted once, so the components meet every property value the reader let
 // through. Huge geometry is left unpainted: its pixmaps would only measure the allocator.
-void paintIfModest(TForm* form)
+void paintIfModest(QWidget* form)
 {
     constexpr int kMaxSide = 2048;
     QList<QWidget*> widgets = form->findChildren<QWidget*>();
@@ -74,10 +70,10 @@ namespace FuzzEntries {
 int layout(const std::uint8_t* data, std::size_t size)
 {
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    auto* form = new TForm;
+    auto* form = new FuzzForm;
     const QStringList before = namedDescendants(form);
     try {
-        LayoutReader::load(text, form, handlers());
+        LayoutReader::load(text, form);
         paintIfModest(form);
     } catch (const LayoutError& error) {
         if (error.message().isEmpty())
@@ -98,3 +94,5 @@ int layout(const std::uint8_t* data, std::size_t size)
 }
 
 } // namespace FuzzEntries
+
+#include "layout_entry.moc"

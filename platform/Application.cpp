@@ -10,9 +10,7 @@
 
 #include <dlfcn.h>
 
-AppError::AppError(const QString& message)
-    : std::runtime_error(message.toStdString())
-    , m_message(message)
+AppError::AppError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message)
 {
 }
 
@@ -77,7 +75,8 @@ void connectIdle()
         return;
     QObject::disconnect(hook.connection);
     hook.dispatcher = dispatcher;
-    hook.connection = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, &runIdle);
+    hook.connection =
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, &runIdle);
 }
 
 } // namespace
@@ -86,7 +85,8 @@ QString titleFromPath(const QString& executablePath)
 {
     // Both separators, so that a path written the original platform's way reads the same.
     QString name = executablePath.mid(
-        qMax(executablePath.lastIndexOf(QLatin1Char('/')), executablePath.lastIndexOf(QLatin1Char('\\'))) + 1);
+        qMax(executablePath.lastIndexOf(QLatin1Char('/')), executablePath.lastIndexOf(QLatin1Char('\\'))) +
+        1);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     if (dot > 0)
         name.truncate(dot);
@@ -95,8 +95,9 @@ QString titleFromPath(const QString& executablePath)
 
 QString title()
 {
-    const QString path = QCoreApplication::instance() ? QCoreApplication::applicationFilePath()
-                                                      : QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    const QString path = QCoreApplication::instance()
+                             ? QCoreApplication::applicationFilePath()
+                             : QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
     return titleFromPath(path);
 }
 

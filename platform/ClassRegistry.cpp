@@ -1,6 +1,7 @@
 #include "LayoutReader.h"
 
 #include "Controls.h"
+#include "TForm.h"
 
 #include <QWidget>
 
@@ -14,8 +15,18 @@ void ClassRegistry::add(const QString& className, Factory factory)
     m_factories.insert(className, std::move(factory));
 }
 
-QObject* ClassRegistry::create(const QString& className, QObject* parent) const
+void ClassRegistry::addWithChildren(const QString& className, Factory factory)
 {
+    m_containerFactories.insert(className, std::move(factory));
+}
+
+QObject* ClassRegistry::create(const QString& className, QObject* parent, bool hasChildren) const
+{
+    if (hasChildren) {
+        const auto container = m_containerFactories.constFind(className);
+        if (container != m_containerFactories.cend())
+            return (*container)(parent);
+    }
     const auto it = m_factories.constFind(className);
     return it == m_factories.cend() ? nullptr : (*it)(parent);
 }

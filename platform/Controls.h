@@ -1,19 +1,10 @@
 #pragma once
-// The platform's standard controls, and their registration with a class registry.
-
-#include "TButton.h"
-#include "TCheckBox.h"
-#include "TComboBox.h"
-#include "TEdit.h"
-#include "TForm.h"
-#include "TLabel.h"
-#include "TMainMenu.h"
-#include "TMemo.h"
-#include "TMenuItem.h"
-#include "TStatusBar.h"
-#include "TUpDown.h"
+// The layout's standard control classes, made as Qt's own widgets with the classic defaults:
+// TLabel QLabel, TEdit QLineEdit, TComboBox QComboBox, TCheckBox QCheckBox, TButton QPushButton,
+// TMemo QPlainTextEdit, TStatusBar QStatusBar, TMainMenu QMenuBar, TMenuItem QMenu (with entries
+// of its own) or QAction, and our own TForm and TUpDown.
 
 class ClassRegistry;
 
-// Adds every class above under its own name.
+// Adds every class above under its layout name.
 void registerStandardControls(ClassRegistry& registry);

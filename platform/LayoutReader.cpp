@@ -1,13 +1,17 @@
 #include "LayoutReader.h"
 
 #include "Controls.h"
+#include "LayoutNames.h"
 #include "LayoutParser.h"
 #include "LayoutValues.h"
+#include "TForm.h"
 
 #include <QAbstractButton>
 #include <QHash>
 #include <QLabel>
 #include <QList>
+#include <QMenuBar>
+#include <QMetaMethod>
 #include <QMetaProperty>
 #include <QObject>
 #include <QPointer>
@@ -37,11 +41,28 @@ QString withoutShortcutMarks(QString text)
     return text;
 }
 
-bool isHandlerProperty(const QMetaProperty& property)
+bool isEventName(const QString& name)
 {
-    const QMetaType type = property.metaType();
-    return type == QMetaType::fromType<TNotifyEvent>() || type == QMetaType::fromType<TUDChangingEvent>() ||
-           type == QMetaType::fromType<TKeyEvent>() || QByteArray(property.name()).startsWith("On");
+    return name.size() > 2 && name.startsWith(QLatin1String("On")) && name.at(2).isUpper();
+}
+
+// "(QKeyEvent*)" for error messages.
+QString parameterList(const QMetaMethod& method)
+{
+    QStringList types;
+    for (const QByteArray& type : method.parameterTypes())
+        types.append(QString::fromLatin1(type));
+    return QLatin1Char('(') + types.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+// The root's class or one of its bases has this name.
+bool isOfClass(const QObject* object, const QString& className)
+{
+    for (const QMetaObject* meta = object->metaObject(); meta; meta = meta->superClass()) {
+        if (className == QLatin1String(meta->className()))
+            return true;
+    }
+    return false;
 }
 
 bool isReferenceProperty(const QMetaProperty& property)
@@ -51,15 +72,12 @@ bool isReferenceProperty(const QMetaProperty& property)
 
 class Loader {
 public:
-    Loader(QObject* root, const HandlerTable& handlers, const ClassRegistry& registry)
-        : m_root(root), m_handlers(handlers), m_registry(registry)
-    {
-    }
+    Loader(QObject* root, const ClassRegistry& registry) : m_root(root), m_registry(registry) {}
 
     void run(const LayoutNode& node)
     {
         const QString rootClass = QString::fromLatin1(m_root->metaObject()->className());
-        if (rootClass != node.className) {
+        if (!isOfClass(m_root, node.className)) {
             throwLayoutError(
                 node.line, node.name, QString(),
                 QStringLiteral("root class mismatch: the layout describes a %1, the root is a %2")
@@ -75,6 +93,14 @@ public:
         resolveDeferred(true); // handlers last: nothing above may run one
     }
 
+    // Undoes the connections of a failed load.
+    void disconnectBound()
+    {
+        for (const QMetaObject::Connection& connection : std::as_const(m_connections))
+            QObject::disconnect(connection);
+        m_connections.clear();
+    }
+
     // Undoes a failed load: the components made by it go again, newest first.
     void destroyCreated()
     {
@@ -88,7 +114,7 @@ private:
         QPointer<QObject> object;
         QString component;
         LayoutProperty property;
-        QMetaProperty metaProperty;
+        QMetaProperty metaProperty; // invalid for an event
     };
 
     [[noreturn]] static void fail(const QString& component, const LayoutProperty& property,
@@ -115,7 +141,7 @@ private:
                              QStringLiteral("duplicate component name '%1'").arg(node.name));
         QObject* object = nullptr;
         try {
-            object = m_registry.create(node.className, parent);
+            object = m_registry.create(node.className, parent, !node.children.isEmpty());
         } catch (const std::exception& error) {
             const QString what = dynamic_cast<const LayoutError*>(&error)
                                      ? static_cast<const LayoutError&>(error).message()
@@ -136,7 +162,7 @@ private:
         object->setObjectName(node.name);
         m_byName.insert(node.name, object);
         if (auto* form = qobject_cast<TForm*>(parent)) {
-            if (auto* menu = qobject_cast<TMainMenu*>(object))
+            if (auto* menu = qobject_cast<QMenuBar*>(object))
                 form->setMenuBar(menu);
             else if (widget && widget->parentWidget() == form)
                 widget->setParent(form->clientArea()); // a factory that ignored the client area
@@ -154,35 +180,63 @@ private:
         }
     }
 
+    // A name is, in this order: a property of our own component, an event, a Qt property the
+    // layout name stands for, a layout property applied by a setter, a generic widget property.
     void applyProperty(QObject* object, const QString& component, const LayoutProperty& property)
     {
         const QMetaObject* meta = object->metaObject();
-        const int index = meta->indexOfProperty(property.name.toLatin1().constData());
-        if (index < 0) {
-            auto* widget = qobject_cast<QWidget*>(object);
-            if (widget && applyWidgetProperty(widget, component, property))
-                return;
+        const auto unknown = [&] {
             fail(component, property,
                  QStringLiteral("unknown property '%1' of class %2")
                      .arg(property.name, QString::fromLatin1(meta->className())));
+        };
+        const int index = meta->indexOfProperty(property.name.toLatin1().constData());
+        if (index < 0) {
+            if (isEventName(property.name)) {
+                if (!LayoutNames::hasEvent(object, property.name))
+                    unknown();
+                deferName(object, component, property, QMetaProperty(), QStringLiteral("handler"));
+                return;
+            }
+            if (const QByteArray qtName = LayoutNames::qtProperty(object, property.name); !qtName.isEmpty()) {
+                const QMetaProperty qtProperty = meta->property(meta->indexOfProperty(qtName.constData()));
+                write(object, component, property, qtProperty,
+                      convertLayoutValue(component, property, qtProperty));
+                return;
+            }
+            if (const auto setter = LayoutNames::setter(object, property.name)) {
+                const QVariant value =
+                    convertLayoutValue(component, property, setter->type, setter->enumerator);
+                setter->apply(object, value);
+                return;
+            }
+            auto* widget = qobject_cast<QWidget*>(object);
+            if (widget && applyWidgetProperty(widget, component, property))
+                return;
+            unknown();
         }
         const QMetaProperty metaProperty = meta->property(index);
         if (!metaProperty.isWritable())
             fail(component, property, QStringLiteral("read-only property '%1'").arg(property.name));
-        if (isHandlerProperty(metaProperty) || isReferenceProperty(metaProperty)) {
-            if (property.value.kind != LayoutValue::Kind::Identifier || property.value.items.size() != 1) {
-                fail(component, property,
-                     QStringLiteral("wrong value type: expected a %1 name, found %2")
-                         .arg(isReferenceProperty(metaProperty) ? QStringLiteral("component")
-                                                                : QStringLiteral("handler"),
-                              layoutValueKind(property.value)));
-            }
-            // Bound after every component exists; handlers thus never run while the layout is read.
-            m_deferred.append({object, component, property, metaProperty});
+        if (isReferenceProperty(metaProperty)) {
+            deferName(object, component, property, metaProperty, QStringLiteral("component"));
             return;
         }
         write(object, component, property, metaProperty,
               convertLayoutValue(component, property, metaProperty));
+    }
+
+    // References and handlers are bound after every component exists; handlers thus never run
+    // while the layout is read.
+    void deferName(QObject* object, const QString& component, const LayoutProperty& property,
+                   const QMetaProperty& metaProperty, const QString& what)
+    {
+        if (property.value.kind != LayoutValue::Kind::Identifier || property.value.items.size() != 1) {
+            fail(component, property,
+                 QStringLiteral("wrong value type: expected a %1 name, found %2")
+                     .arg(what, layoutValueKind(property.value)));
+        }
+        m_deferred.append({object, component, property, metaProperty});
     }
 
     static void write(QObject* object, const QString& component, const LayoutProperty& property,
@@ -296,7 +350,7 @@ private:
     void resolveDeferred(bool handlers)
     {
         for (const Deferred& entry : std::as_const(m_deferred)) {
-            if (!entry.object || isReferenceProperty(entry.metaProperty) == handlers)
+            if (!entry.object || entry.metaProperty.isValid() == handlers)
                 continue;
             const QString name = entry.property.value.text;
             if (handlers)
@@ -322,18 +376,34 @@ private:
         write(entry.object, entry.component, entry.property, entry.metaProperty, QVariant::fromValue(target));
     }
 
+    // Connects the component's signal for the event to the root's slot of the handler's name.
     void bindHandler(const Deferred& entry, const QString& name)
     {
-        const auto it = m_handlers.constFind(name);
-        if (it == m_handlers.cend())
-            fail(entry.component, entry.property, QStringLiteral("unknown handler '%1'").arg(name));
-        if (it->metaType() != entry.metaProperty.metaType()) {
+        const LayoutNames::EventSource source = LayoutNames::eventSource(entry.object, entry.property.name);
+        if (!source.sender || source.signalMethods.isEmpty())
             fail(entry.component, entry.property,
-                 QStringLiteral("handler '%1' of the wrong type: the event needs %2, the handler is %3")
-                     .arg(name, layoutTypeName(entry.metaProperty.metaType()),
-                          layoutTypeName(it->metaType())));
+                 QStringLiteral("the event '%1' has no signal").arg(entry.property.name));
+        const QMetaObject* rootMeta = m_root->metaObject();
+        QList<QMetaMethod> handlerSlots;
+        for (int i = 0; i < rootMeta->methodCount(); ++i) {
+            const QMetaMethod method = rootMeta->method(i);
+            if (method.methodType() == QMetaMethod::Slot && method.name() == name.toLatin1())
+                handlerSlots.append(method);
         }
-        write(entry.object, entry.component, entry.property, entry.metaProperty, *it);
+        if (handlerSlots.isEmpty())
+            fail(entry.component, entry.property, QStringLiteral("unknown handler '%1'").arg(name));
+        for (const QMetaMethod& signal : source.signalMethods) {
+            for (const QMetaMethod& slot : std::as_const(handlerSlots)) {
+                if (!QMetaObject::checkConnectArgs(signal, slot))
+                    continue;
+                m_connections.append(QObject::connect(source.sender, signal, m_root, slot));
+                return;
+            }
+        }
+        fail(
+            entry.component, entry.property,
+            QStringLiteral("handler '%1' of the wrong type: the event gives %2, the handler takes %3")
+                .arg(name, parameterList(source.signalMethods.first()), parameterList(handlerSlots.first())));
     }
 
     void applyClientSizes()
@@ -378,8 +448,8 @@ private:
     }
 
     QObject* m_root;
-    const HandlerTable& m_handlers;
     const ClassRegistry& m_registry;
+    QList<QMetaObject::Connection> m_connections;
     QHash<QString, QObject*> m_byName;
     QList<QPointer<QObject>> m_created;
     QList<Deferred> m_deferred;
@@ -389,15 +459,15 @@ private:
 
 } // namespace
 
-void LayoutReader::load(const QString& text, QObject* root, const HandlerTable& handlers,
-                        const ClassRegistry& registry)
+void LayoutReader::load(const QString& text, QObject* root, const ClassRegistry& registry)
 {
     const LoadingGuard guard;
     const LayoutNode tree = parseLayout(text);
-    Loader loader(root, handlers, registry);
+    Loader loader(root, registry);
     try {
         loader.run(tree);
     } catch (...) {
+        loader.disconnectBound();
         loader.destroyCreated();
         throw;
     }

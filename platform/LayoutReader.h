@@ -13,7 +13,7 @@
 //     FinalAnchors = [akLeft, akTop]    # set: a list of identifiers
 //     Lines = ('first line' '' 'third')  # string list (for a string property: its lines)
 //     RadioPanel = BasePanel            # identifier for a QObject* property: a component name
-//     OnClick = BaseJumperClick         # On... : the form's handler of that name
+//     OnClick = BaseJumperClick         # On... : an event, bound to the root's slot of that name
 //     object BasePanel: TRadioPanel     # child component, created with the enclosing one as parent
 //       ...
 //     end
@@ -21,17 +21,18 @@
 //
 // Geometry (Left, Top, Width, Height, ClientWidth, ClientHeight), TabOrder, Visible, Enabled and
 // Constraints.MinWidth/MinHeight/MaxWidth/MaxHeight are understood for every widget; every other
-// name must be a writable Q_PROPERTY of the component's class, and event names must be
-// Q_PROPERTYs holding a handler of the same type as the form's handler. A TColor property also
-// takes the names clWhite, clBtnFace, ... of Types.h.
-// Widgets under a TForm live in its client area; a TMainMenu becomes the form's menu bar. Tab
-// orders, client sizes and references are applied after every component exists, handlers last,
-// so no handler runs while a layout is read. Any error throws LayoutError naming the line,
-// component and property; nothing is skipped, and the components of a failed load are removed.
+// name must be a writable Q_PROPERTY of our own component's class or, for Qt's widgets, a name of
+// the table in LayoutNames.h. An event (OnClick, ...) connects the component's signal for it to
+// the root's slot of the handler's name; the slot takes the signal's arguments or fewer, and finds
+// the component with sender(). A TColor property also takes the names clWhite, clBtnFace, ... of
+// Types.h. Widgets under a TForm live in its client area; a TMainMenu becomes the form's menu bar.
+// Tab orders, client sizes and references are applied after every component exists, handlers
+// last, so no handler runs while a layout is read. Any error throws LayoutError naming the line,
+// component and property; nothing is skipped, and the components and connections of a failed
+// load are removed.
 
 #include <QHash>
 #include <QString>
-#include <QVariant>
 #include <functional>
 #include <stdexcept>
 #include <type_traits>
@@ -54,8 +55,11 @@ public:
     using Factory = std::function<QObject*(QObject* parent)>;
     void add(const QString& className, Factory factory);
     template <class T> void add(const QString& className);
+    // The factory for a component that the layout gives components of its own (a menu entry
+    // with entries opens a submenu); others use the plain factory.
+    void addWithChildren(const QString& className, Factory factory);
     bool contains(const QString& className) const { return m_factories.contains(className); }
-    QObject* create(const QString& className, QObject* parent) const;
+    QObject* create(const QString& className, QObject* parent, bool hasChildren = false) const;
 
     // The platform's standard controls (TLabel, TEdit, ...); components add theirs.
     static ClassRegistry& global();
@@ -66,6 +70,7 @@ public:
 
 private:
     QHash<QString, Factory> m_factories;
+    QHash<QString, Factory> m_containerFactories;
 };
 
 template <class T> void ClassRegistry::add(const QString& className)
@@ -78,14 +83,11 @@ template <class T> void ClassRegistry::add(const QString& className)
     });
 }
 
-// The form's handlers by name; each value holds a TNotifyEvent, TUDChangingEvent or TKeyEvent.
-using HandlerTable = QHash<QString, QVariant>;
-
 class LayoutReader {
 public:
-    // Reads `text` onto `root` (whose class must match the layout's root class name).
-    // Throws LayoutError.
-    static void load(const QString& text, QObject* root, const HandlerTable& handlers,
+    // Reads `text` onto `root` (which must be of the layout's root class, or derived from it);
+    // the root's slots are the handlers. Throws LayoutError.
+    static void load(const QString& text, QObject* root,
                      const ClassRegistry& registry = ClassRegistry::global());
     // True while a layout is being read (components hold back some reactions then).
     static bool loading();

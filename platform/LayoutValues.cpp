@@ -97,22 +97,22 @@ std::pair<qint64, qint64> integralRange(QMetaType type)
     return {-(qint64(1) << (bits - 1)), (qint64(1) << (bits - 1)) - 1};
 }
 
-QVariant convertEnum(const QString& component, const LayoutProperty& property,
-                     const QMetaProperty& metaProperty)
+QVariant convertEnum(const QString& component, const LayoutProperty& property, QMetaType type,
+                     const QMetaEnum& metaEnum)
 {
     const LayoutValue& value = property.value;
-    const QMetaEnum metaEnum = metaProperty.enumerator();
     if (!metaEnum.isValid())
         fail(component, property, QStringLiteral("the property's enumeration has no published keys"));
+    const bool isFlag = metaEnum.isFlag();
     QStringList keys;
-    if (value.kind == LayoutValue::Kind::Identifier && (metaProperty.isFlagType() || value.items.size() == 1))
+    if (value.kind == LayoutValue::Kind::Identifier && (isFlag || value.items.size() == 1))
         keys = value.items;
-    else if (value.kind == LayoutValue::Kind::Set && metaProperty.isFlagType())
+    else if (value.kind == LayoutValue::Kind::Set && isFlag)
         keys = value.items;
     else
         fail(component, property,
              QStringLiteral("wrong value type: expected %1 of %2, found %3")
-                 .arg(metaProperty.isFlagType() ? QStringLiteral("keys") : QStringLiteral("a key"),
+                 .arg(isFlag ? QStringLiteral("keys") : QStringLiteral("a key"),
                       QString::fromLatin1(metaEnum.name()), layoutValueKind(value)));
     qint64 number = 0;
     for (const QString& key : keys) {
@@ -125,7 +125,7 @@ QVariant convertEnum(const QString& component, const LayoutProperty& property,
         }
         number |= static_cast<unsigned>(keyValue);
     }
-    return integralVariant(metaProperty.metaType(), number);
+    return integralVariant(type, number);
 }
 
 } // namespace
@@ -147,17 +147,6 @@ QString layoutValueKind(const LayoutValue& value)
     return {};
 }
 
-QString layoutTypeName(QMetaType type)
-{
-    if (type == QMetaType::fromType<TNotifyEvent>())
-        return QStringLiteral("TNotifyEvent");
-    if (type == QMetaType::fromType<TUDChangingEvent>())
-        return QStringLiteral("TUDChangingEvent");
-    if (type == QMetaType::fromType<TKeyEvent>())
-        return QStringLiteral("TKeyEvent");
-    return QString::fromLatin1(type.name());
-}
-
 std::optional<bool> layoutBool(const LayoutValue& value)
 {
     if (value.kind != LayoutValue::Kind::Identifier || value.items.size() != 1)
@@ -172,14 +161,20 @@ std::optional<bool> layoutBool(const LayoutValue& value)
 QVariant convertLayoutValue(const QString& component, const LayoutProperty& property,
                             const QMetaProperty& metaProperty)
 {
+    return convertLayoutValue(component, property, metaProperty.metaType(),
+                              metaProperty.isEnumType() ? metaProperty.enumerator() : QMetaEnum());
+}
+
+QVariant convertLayoutValue(const QString& component, const LayoutProperty& property, QMetaType type,
+                            const QMetaEnum& enumerator)
+{
     const LayoutValue& value = property.value;
-    const QMetaType type = metaProperty.metaType();
     const auto wrongType = [&](const QString& expected) {
         fail(component, property,
              QStringLiteral("wrong value type: expected %1, found %2").arg(expected, layoutValueKind(value)));
     };
-    if (metaProperty.isEnumType())
-        return convertEnum(component, property, metaProperty);
+    if (enumerator.isValid())
+        return convertEnum(component, property, type, enumerator);
     switch (type.id()) {
     case QMetaType::Bool:
         if (const std::optional<bool> on = layoutBool(value))

@@ -56,6 +56,11 @@ MessageService& MessageService::instance()
     return g_installed ? *g_installed : qtService;
 }
 
+MessageService* MessageService::replacement()
+{
+    return g_installed;
+}
+
 void MessageService::setInstance(MessageService* service)
 {
     g_installed = service;
@@ -75,12 +80,13 @@ MsgButton QtMessageService::show(const MessageRequest& request)
 
     const MsgButtons buttons = request.buttons ? request.buttons : MsgButtons(MsgButton::Ok);
     const MsgButton defaultButton =
-        request.defaultButton != MsgButton::None && buttons.testFlag(request.defaultButton) ? request.defaultButton
-                                                                                              : firstButton(buttons);
+        request.defaultButton != MsgButton::None && buttons.testFlag(request.defaultButton)
+            ? request.defaultButton
+            : firstButton(buttons);
     // Escape and the close box mean Cancel; a box with a single button closes with that one.
     const bool single = std::popcount(static_cast<unsigned>(buttons.toInt())) == 1;
-    const MsgButton escapeAnswer = buttons.testFlag(MsgButton::Cancel) || !single ? MsgButton::Cancel
-                                                                                   : firstButton(buttons);
+    const MsgButton escapeAnswer =
+        buttons.testFlag(MsgButton::Cancel) || !single ? MsgButton::Cancel : firstButton(buttons);
     for (const auto& [button, standard] : kButtons) {
         if (!buttons.testFlag(button))
             continue;
@@ -98,25 +104,4 @@ MsgButton QtMessageService::show(const MessageRequest& request)
             return button;
     }
     return escapeAnswer;
-}
-
-ScriptedMessageService::ScriptedMessageService()
-    : m_previous(g_installed)
-{
-    setInstance(this);
-}
-
-ScriptedMessageService::~ScriptedMessageService()
-{
-    setInstance(m_previous);
-}
-
-MsgButton ScriptedMessageService::show(const MessageRequest& request)
-{
-    shown.append(request);
-    if (!answers.isEmpty())
-        return answers.takeFirst();
-    if (responder)
-        return responder(request);
-    return firstButton(request.buttons);
 }

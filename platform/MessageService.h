@@ -5,7 +5,6 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
-#include <functional>
 
 class QWidget;
 
@@ -35,6 +34,8 @@ public:
     static MessageService& instance();
     // Replaces the service (tests); nullptr restores the Qt implementation. Not owned.
     static void setInstance(MessageService* service);
+    // The service set by setInstance, or nullptr.
+    static MessageService* replacement();
 };
 
 // Convenience used by callers.
@@ -44,21 +45,4 @@ MsgButton messageBox(const MessageRequest& request);
 class QtMessageService : public MessageService {
 public:
     MsgButton show(const MessageRequest& request) override;
-};
-
-// Records every box and answers from a queue (then from the responder, then with the first
-// button). Installs itself on construction and restores the previous service on destruction.
-class ScriptedMessageService : public MessageService {
-public:
-    ScriptedMessageService();
-    ~ScriptedMessageService() override;
-    MsgButton show(const MessageRequest& request) override;
-
-    QList<MessageRequest> shown;
-    QList<MsgButton> answers;
-    // Optional: runs while the "box" is open (for re-entrancy tests) and may choose the answer.
-    std::function<MsgButton(const MessageRequest&)> responder;
-
-private:
-    MessageService* m_previous;
 };

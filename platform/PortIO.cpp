@@ -21,8 +21,7 @@ public:
 class LoggedCard : public SimulatedCard {
 public:
     LoggedCard(std::uint16_t controlBase, QString logPath)
-        : SimulatedCard(controlBase)
-        , m_logPath(std::move(logPath))
+        : SimulatedCard(controlBase), m_logPath(std::move(logPath))
     {
     }
 
@@ -102,8 +101,7 @@ PortBackend& backend()
 
 } // namespace PortIO
 
-SimulatedCard::SimulatedCard(std::uint16_t controlBase)
-    : m_controlBase(controlBase)
+SimulatedCard::SimulatedCard(std::uint16_t controlBase) : m_controlBase(controlBase)
 {
 }
 

@@ -25,9 +25,7 @@ RealPorts::Probes RealPorts::systemProbes()
     return probes;
 }
 
-RealPorts::RealPorts(Probes probes)
-    : m_probes(std::move(probes))
-    , m_grants(0x10000, 0)
+RealPorts::RealPorts(Probes probes) : m_probes(std::move(probes)), m_grants(0x10000, 0)
 {
     if (m_probes.openDevPort)
         m_fd = m_probes.openDevPort();

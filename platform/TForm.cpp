@@ -1,10 +1,9 @@
 #include "TForm.h"
 
-#include "TButton.h"
-
 #include <QKeyEvent>
 #include <QLayout>
 #include <QPalette>
+#include <QPushButton>
 
 TForm::TForm(QWidget* parent, Qt::WindowFlags flags)
     : QMainWindow(parent, flags), m_clientArea(new QWidget(this))
@@ -57,7 +56,7 @@ QSize TForm::clientSize() const
 
 void TForm::doCreate()
 {
-    invokeGuarded(OnCreate, this);
+    emit created();
 }
 
 void TForm::keyPressEvent(QKeyEvent* event)
@@ -71,10 +70,10 @@ void TForm::keyPressEvent(QKeyEvent* event)
 
 bool TForm::clickCancelButton()
 {
-    const auto buttons = findChildren<TButton*>();
-    for (TButton* button : buttons) {
+    const auto buttons = findChildren<QPushButton*>();
+    for (QPushButton* button : buttons) {
         // Buttons of other windows parented below this form (popups) are not ours.
-        if (button->window() != this || !button->cancel())
+        if (button->window() != this || !button->property(kCancelProperty).toBool())
             continue;
         if (button->isVisibleTo(this) && button->isEnabled()) {
             button->click();

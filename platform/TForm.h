@@ -1,6 +1,8 @@
 #pragma once
-// Top-level window of the platform: a main window whose client area is a plain widget holding
-// the form's controls at absolute positions. Esc clicks the form's cancel button.
+// Top-level window whose client area is a plain widget holding the form's controls at absolute
+// positions. Our own class because the layouts give client sizes (menu bar excluded), which
+// QMainWindow cannot be told, also while hidden. Esc clicks the form's cancel button: the visible
+// push button carrying the dynamic property "cancel".
 
 #include "ClassicFont.h"
 #include "Types.h"
@@ -15,7 +17,7 @@ class TForm : public QMainWindow {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ caption WRITE setCaption)
     Q_PROPERTY(quint32 Color READ color WRITE setColor)
-    Q_PROPERTY(TNotifyEvent OnCreate READ onCreate WRITE setOnCreate)
+    Q_CLASSINFO("OnCreate", "created")
 
 public:
     explicit TForm(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
@@ -31,12 +33,14 @@ public:
     void setClientSize(const QSize& size);
     QSize clientSize() const;
 
-    // Runs OnCreate; the form's owner calls it once every component exists.
+    // Emits created(); the form's owner calls it once every component exists.
     void doCreate();
 
-    TNotifyEvent OnCreate;
-    TNotifyEvent onCreate() const { return OnCreate; }
-    void setOnCreate(const TNotifyEvent& handler) { OnCreate = handler; }
+    // The push button that Esc clicks is marked with this dynamic property.
+    static constexpr const char* kCancelProperty = "cancel";
+
+signals:
+    void created();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -1,7 +1,5 @@
 #include "TUpDown.h"
 
-#include "Application.h"
-
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -25,7 +23,7 @@ void TUpDown::setMin(int min)
     if (min == m_min)
         return;
     m_min = min;
-    m_position = clamped(m_position);
+    keepInRange();
 }
 
 void TUpDown::setMax(int max)
@@ -33,7 +31,7 @@ void TUpDown::setMax(int max)
     if (max == m_max)
         return;
     m_max = max;
-    m_position = clamped(m_position);
+    keepInRange();
 }
 
 void TUpDown::setIncrement(int increment)
@@ -45,7 +43,7 @@ void TUpDown::setIncrement(int increment)
 
 void TUpDown::setPosition(int position)
 {
-    propose(position, TUpDownDirection::updNone);
+    propose(position, updNone);
 }
 
 void TUpDown::setThousands(bool on)
@@ -60,6 +58,15 @@ void TUpDown::setWrap(bool on)
     if (on == m_wrap)
         return;
     m_wrap = on;
+}
+
+void TUpDown::keepInRange()
+{
+    const int position = clamped(m_position);
+    if (position == m_position)
+        return;
+    m_position = position;
+    emit positionChanged(m_position);
 }
 
 int TUpDown::clamped(int value) const
@@ -79,7 +86,7 @@ void TUpDown::step(bool up)
         else if (proposed < m_min)
             proposed = m_max;
     }
-    propose(proposed, up ? TUpDownDirection::updUp : TUpDownDirection::updDown);
+    propose(proposed, up ? updUp : updDown);
 }
 
 void TUpDown::propose(int value, TUpDownDirection direction)
@@ -87,16 +94,15 @@ void TUpDown::propose(int value, TUpDownDirection direction)
     if (value == m_position)
         return;
     bool allow = true;
-    if (OnChangingEx) {
-        const TUDChangingEvent handler = OnChangingEx; // the handler may replace itself
-        const auto proposed = static_cast<std::int16_t>(value);
-        // A handler that fails vetoes the change.
-        if (!Application::guarded([&] { handler(this, allow, proposed, direction); }))
-            return;
-    }
+    // The proposal travels as the signed 16-bit value of the original control.
+    emit changing(static_cast<std::int16_t>(value), direction, allow);
     if (!allow)
         return;
-    m_position = clamped(value);
+    const int position = clamped(value);
+    if (position == m_position)
+        return;
+    m_position = position;
+    emit positionChanged(m_position);
 }
 
 QSize TUpDown::sizeHint() const

@@ -1,12 +1,12 @@
 #pragma once
 // A pair of arrow buttons (up on top) stepping a position within [Min, Max].
 //
+// Our own class because Qt has none that announces a change before it happens and lets the
+// handler veto it: QSpinBox and QScrollBar report only what has already changed.
 // Every change is proposed first: an arrow proposes Position +/- Increment, a Position set
-// from code proposes that value. A proposal different from the current position runs
-// OnChangingEx, which may veto it; otherwise the position takes the proposal clamped to the
-// range (so an arrow at Max still asks, then stays at Max).
-
-#include "Types.h"
+// from code proposes that value. A proposal different from the current position emits
+// changing(), whose handler may veto it; otherwise the position takes the proposal clamped to
+// the range (so an arrow at Max still asks, then stays at Max).
 
 #include <QTimer>
 #include <QWidget>
@@ -16,15 +16,18 @@ class QPaintEvent;
 
 class TUpDown : public QWidget {
     Q_OBJECT
+    Q_CLASSINFO("OnChangingEx", "changing")
     Q_PROPERTY(int Min READ min WRITE setMin)
     Q_PROPERTY(int Max READ max WRITE setMax)
     Q_PROPERTY(int Increment READ increment WRITE setIncrement)
-    Q_PROPERTY(int Position READ position WRITE setPosition)
+    Q_PROPERTY(int Position READ position WRITE setPosition NOTIFY positionChanged)
     Q_PROPERTY(bool Thousands READ thousands WRITE setThousands)
     Q_PROPERTY(bool Wrap READ wrap WRITE setWrap)
-    Q_PROPERTY(TUDChangingEvent OnChangingEx READ onChangingEx WRITE setOnChangingEx)
 
 public:
+    enum TUpDownDirection : quint8 { updNone, updUp, updDown };
+    Q_ENUM(TUpDownDirection)
+
     explicit TUpDown(QWidget* parent = nullptr);
 
     int min() const { return m_min; }
@@ -45,9 +48,10 @@ public:
 
     QSize sizeHint() const override;
 
-    TUDChangingEvent OnChangingEx;
-    TUDChangingEvent onChangingEx() const { return OnChangingEx; }
-    void setOnChangingEx(const TUDChangingEvent& handler) { OnChangingEx = handler; }
+signals:
+    // Before every change of the position; a handler clears allowChange to veto it.
+    void changing(int newValue, TUpDown::TUpDownDirection direction, bool& allowChange);
+    void positionChanged(int position);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -58,6 +62,7 @@ private:
     enum class Arrow { None, Up, Down };
     void propose(int value, TUpDownDirection direction);
     int clamped(int value) const;
+    void keepInRange();
     QRect arrowRect(Arrow arrow) const;
     void repeat();
 

@@ -1,7 +1,5 @@
 #include "Types.h"
 
-#include "Application.h"
-
 #include <array>
 
 namespace {
@@ -48,15 +46,6 @@ TColor resolve(TColor c)
     const std::size_t index = c & 0xFF;
     return index < kSystemColours.size() ? kSystemColours[index] : clBlack;
 }
-
-// Lets handlers be found by their type name as well (the layout reader compares types).
-const int kRegistered = [] {
-    qRegisterMetaType<TNotifyEvent>("TNotifyEvent");
-    qRegisterMetaType<TUDChangingEvent>("TUDChangingEvent");
-    qRegisterMetaType<TKeyEvent>("TKeyEvent");
-    return 0;
-}();
-
 } // namespace
 
 QColor toQColor(TColor c)
@@ -71,11 +60,4 @@ TColor fromQColor(const QColor& c)
     const QColor rgb = c.toRgb();
     return static_cast<TColor>(rgb.red()) | (static_cast<TColor>(rgb.green()) << 8) |
            (static_cast<TColor>(rgb.blue()) << 16);
-}
-
-void invokeGuarded(const TNotifyEvent& handler, QObject* sender)
-{
-    if (!handler)
-        return;
-    Application::guarded([&] { handler(sender); });
 }

@@ -1,13 +1,53 @@
-// The standard controls: which changes run their handlers, the menu item's own check state,
-// the form's cancel button and the edit's virtual key codes.
+// The standard controls as the layout makes them (Qt's own widgets): which changes run their
+// handlers, the menu entry's own check state, the form's cancel button and the key-down event.
 
-#include "Controls.h"
+#include "LayoutReader.h"
+#include "TForm.h"
 
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
-#include <QSignalSpy>
+#include <QPushButton>
 #include <QTest>
 
 #include <memory>
+
+// A form whose handlers record what they saw.
+class ControlsForm : public TForm {
+    Q_OBJECT
+
+public:
+    QStringList calls;
+    QList<QObject*> senders;
+    QList<int> keys;
+    int swallowKey = 0;
+
+private slots:
+    void Changed()
+    {
+        senders.append(sender());
+        if (auto* combo = qobject_cast<QComboBox*>(sender()))
+            calls.append(QString::number(combo->currentIndex()));
+        else if (auto* edit = qobject_cast<QLineEdit*>(sender()))
+            calls.append(edit->text());
+        else if (auto* box = qobject_cast<QCheckBox*>(sender()))
+            calls.append(box->isChecked() ? QStringLiteral("checked") : QStringLiteral("unchecked"));
+        else if (auto* action = qobject_cast<QAction*>(sender()))
+            calls.append(action->isChecked() ? QStringLiteral("checked") : QStringLiteral("unchecked"));
+        else
+            calls.append(sender()->objectName());
+    }
+    void KeyDown(QKeyEvent* event)
+    {
+        senders.append(sender()->parent());
+        keys.append(event->key());
+        if (event->key() == swallowKey)
+            event->accept();
+    }
+};
 
 class TestControls : public QObject {
     Q_OBJECT
@@ -20,23 +60,34 @@ private slots:
     void comboNewItemsSelectNothing();
     void checkBoxRunsOnClickOnEveryChange();
     void editOnChangeFollowsCodeAndTyping();
-    void editKeyDownCodes_data();
-    void editKeyDownCodes();
-    void editKeyClearedByHandlerIsSwallowed();
+    void editKeyDownSeesQtKeys_data();
+    void editKeyDownSeesQtKeys();
+    void editKeyAcceptedByHandlerIsSwallowed();
     void escapeClicksTheCancelButton_data();
     void escapeClicksTheCancelButton();
     void menuClickKeepsCheckedState_data();
     void menuClickKeepsCheckedState();
-    void menuInsertKeepsVisibleOrder();
     void formColourFillsTheClientArea();
 
 private:
-    std::unique_ptr<TForm> m_form;
+    template <class T> T* load(const QString& body, const QString& name)
+    {
+        LayoutReader::load(QStringLiteral("object Form: TForm\n") + body + QStringLiteral("end\n"),
+                           m_form.get());
+        return m_form->findChild<T*>(name);
+    }
+    void showForm()
+    {
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    }
+
+    std::unique_ptr<ControlsForm> m_form;
 };
 
 void TestControls::init()
 {
-    m_form = std::make_unique<TForm>();
+    m_form = std::make_unique<ControlsForm>();
     m_form->resize(300, 200);
 }
 
@@ -47,117 +98,88 @@ void TestControls::cleanup()
 
 void TestControls::comboItemIndexFromCodeIsQuiet()
 {
-    auto* combo = new TComboBox(m_form->clientArea());
-    combo->setItems({"RS-232", "RS-485", "RS-422"});
-    int changes = 0;
-    combo->OnChange = [&](QObject*) { ++changes; };
-    combo->setItemIndex(1);
-    combo->setProperty("ItemIndex", 2);
-    combo->setItemIndex(-1);
-    QCOMPARE(changes, 0);
-    QCOMPARE(combo->itemIndex(), -1);
+    auto* combo = load<QComboBox>("  object Combo: TComboBox\n    Items = ('RS-232' 'RS-485' 'RS-422')\n"
+                                  "    ItemIndex = 2\n    OnChange = Changed\n  end\n",
+                                  "Combo");
+    QVERIFY(combo);
+    QCOMPARE(combo->currentIndex(), 2);
+    combo->setCurrentIndex(1);
+    combo->setCurrentIndex(-1);
+    QCOMPARE(m_form->calls, QStringList());
+    QCOMPARE(combo->currentIndex(), -1);
 }
 
 void TestControls::comboUserPickRunsOnChange()
 {
-    auto* combo = new TComboBox(m_form->clientArea());
-    combo->setItems({"No Termination", "Termination"});
-    combo->setItemIndex(0);
-    QObject* sender = nullptr;
-    int indexSeen = -2;
-    combo->OnChange = [&](QObject* s) {
-        sender = s;
-        indexSeen = combo->itemIndex();
-    };
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    auto* combo = load<QComboBox>("  object Combo: TComboBox\n    Items = ('No Termination' 'Termination')\n"
+                                  "    ItemIndex = 0\n    OnChange = Changed\n  end\n",
+                                  "Combo");
+    showForm();
     QTest::keyClick(combo, Qt::Key_Down);
-    QCOMPARE(sender, combo);
-    QCOMPARE(indexSeen, 1);
+    QCOMPARE(m_form->senders, QList<QObject*>{combo});
+    QCOMPARE(m_form->calls, QStringList{"1"});
 }
 
 void TestControls::comboNewItemsSelectNothing()
 {
-    TComboBox combo;
-    combo.setItems({"2", "3", "4"});
-    QCOMPARE(combo.itemIndex(), -1);
-    QCOMPARE(combo.property("Items").toStringList(), (QStringList{"2", "3", "4"}));
-    combo.setItemIndex(7);
-    QCOMPARE(combo.itemIndex(), -1);
+    auto* combo = load<QComboBox>("  object Combo: TComboBox\n    Items = ('2' '3' '4')\n  end\n", "Combo");
+    QCOMPARE(combo->currentIndex(), -1);
+    QCOMPARE(combo->count(), 3);
+    QCOMPARE(combo->maxVisibleItems(), 8);
+    QVERIFY(!combo->isEditable());
+    combo->setCurrentIndex(7);
+    QCOMPARE(combo->currentIndex(), -1);
 }
 
 void TestControls::checkBoxRunsOnClickOnEveryChange()
 {
-    auto* box = new TCheckBox(m_form->clientArea());
-    QList<bool> seen;
-    box->OnClick = [&](QObject*) { seen.append(box->isChecked()); };
-    box->setCheckedState(true);
-    box->setProperty("Checked", true); // unchanged: no click
-    box->setCheckedState(false);
-    QCOMPARE(seen, (QList<bool>{true, false}));
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    auto* box =
+        load<QCheckBox>("  object Box: TCheckBox\n    Caption = 'A'\n    OnClick = Changed\n  end\n", "Box");
+    box->setChecked(true);
+    box->setChecked(true); // unchanged: no click
+    box->setChecked(false);
+    QCOMPARE(m_form->calls, (QStringList{"checked", "unchecked"}));
+    showForm();
     box->resize(60, 17);
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, 8));
-    QCOMPARE(seen, (QList<bool>{true, false, true}));
+    QCOMPARE(m_form->calls, (QStringList{"checked", "unchecked", "checked"}));
 }
 
 void TestControls::editOnChangeFollowsCodeAndTyping()
 {
-    auto* edit = new TEdit(m_form->clientArea());
-    QStringList seen;
-    edit->OnChange = [&](QObject*) { seen.append(edit->text()); };
-    edit->setEditText(QStringLiteral("300"));
-    edit->setProperty("Text", QStringLiteral("300")); // unchanged
+    auto* edit = load<QLineEdit>("  object Edit: TEdit\n    OnChange = Changed\n  end\n", "Edit");
+    edit->setText(QStringLiteral("300"));
+    edit->setText(QStringLiteral("300")); // unchanged
     QTest::keyClick(edit, Qt::Key_8);
-    QCOMPARE(seen, (QStringList{"300", "3008"}));
+    QCOMPARE(m_form->calls, (QStringList{"300", "3008"}));
 }
 
-void TestControls::editKeyDownCodes_data()
+void TestControls::editKeyDownSeesQtKeys_data()
 {
     QTest::addColumn<int>("key");
-    QTest::addColumn<int>("code");
-    QTest::newRow("Page Up") << int(Qt::Key_PageUp) << 0x21;
-    QTest::newRow("Page Down") << int(Qt::Key_PageDown) << 0x22;
-    QTest::newRow("End") << int(Qt::Key_End) << 0x23;
-    QTest::newRow("Home") << int(Qt::Key_Home) << 0x24;
-    QTest::newRow("Left") << int(Qt::Key_Left) << 0x25;
-    QTest::newRow("Up") << int(Qt::Key_Up) << 0x26;
-    QTest::newRow("Right") << int(Qt::Key_Right) << 0x27;
-    QTest::newRow("Down") << int(Qt::Key_Down) << 0x28;
-    QTest::newRow("digit 7") << int(Qt::Key_7) << 0x37;
-    QTest::newRow("letter F") << int(Qt::Key_F) << 0x46;
-    QTest::newRow("Return") << int(Qt::Key_Return) << 0x0D;
-    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << 0x0D;
-    QTest::newRow("Escape") << int(Qt::Key_Escape) << 0x1B;
-    QTest::newRow("Delete") << int(Qt::Key_Delete) << 0x2E;
-    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << 0x08;
-    QTest::newRow("F5 has no code") << int(Qt::Key_F5) << 0;
+    QTest::newRow("Page Up") << int(Qt::Key_PageUp);
+    QTest::newRow("Page Down") << int(Qt::Key_PageDown);
+    QTest::newRow("Up") << int(Qt::Key_Up);
+    QTest::newRow("Down") << int(Qt::Key_Down);
+    QTest::newRow("digit 7") << int(Qt::Key_7);
+    QTest::newRow("letter F") << int(Qt::Key_F);
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("F5") << int(Qt::Key_F5);
 }
 
-void TestControls::editKeyDownCodes()
+void TestControls::editKeyDownSeesQtKeys()
 {
     QFETCH(int, key);
-    QFETCH(int, code);
-    auto* edit = new TEdit(m_form->clientArea());
-    QList<int> codes;
-    QObject* sender = nullptr;
-    edit->OnKeyDown = [&](QObject* s, std::uint16_t& k, Qt::KeyboardModifiers) {
-        sender = s;
-        codes.append(k);
-    };
+    auto* edit = load<QLineEdit>("  object Edit: TEdit\n    OnKeyDown = KeyDown\n  end\n", "Edit");
     QTest::keyClick(edit, Qt::Key(key));
-    QCOMPARE(codes, QList<int>{code});
-    QCOMPARE(sender, edit);
+    QCOMPARE(m_form->keys, QList<int>{key});
+    QCOMPARE(m_form->senders, QList<QObject*>{edit});
 }
 
-void TestControls::editKeyClearedByHandlerIsSwallowed()
+void TestControls::editKeyAcceptedByHandlerIsSwallowed()
 {
-    auto* edit = new TEdit(m_form->clientArea());
-    edit->OnKeyDown = [](QObject*, std::uint16_t& key, Qt::KeyboardModifiers) {
-        if (key == 'X')
-            key = 0;
-    };
+    auto* edit = load<QLineEdit>("  object Edit: TEdit\n    OnKeyDown = KeyDown\n  end\n", "Edit");
+    m_form->swallowKey = Qt::Key_X;
     QTest::keyClicks(edit, QStringLiteral("axb"));
     // Keys the handler leaves alone reach the edit as usual.
     QCOMPARE(edit->text(), QStringLiteral("ab"));
@@ -179,97 +201,58 @@ void TestControls::escapeClicksTheCancelButton()
     QFETCH(bool, cancelEnabled);
     QFETCH(bool, cancelVisible);
     QFETCH(QString, expected);
-    QStringList clicked;
-    auto* plain = new TButton(m_form->clientArea());
-    plain->setObjectName(QStringLiteral("Start"));
-    auto* cancel = new TButton(m_form->clientArea());
-    cancel->setObjectName(QStringLiteral("Close"));
-    cancel->setCancel(true);
-    cancel->setEnabled(cancelEnabled);
-    cancel->setVisible(cancelVisible);
-    for (TButton* button : {plain, cancel})
-        button->OnClick = [&clicked](QObject* sender) { clicked.append(sender->objectName()); };
-    auto* edit = new TEdit(m_form->clientArea());
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    auto* edit =
+        load<QLineEdit>(QStringLiteral("  object Start: TButton\n    OnClick = Changed\n  end\n"
+                                       "  object Close: TButton\n    Cancel = True\n"
+                                       "    Enabled = %1\n    Visible = %2\n    OnClick = Changed\n  end\n"
+                                       "  object Edit: TEdit\n  end\n")
+                            .arg(cancelEnabled ? "True" : "False", cancelVisible ? "True" : "False"),
+                        "Edit");
+    showForm();
     QTest::keyClick(edit, Qt::Key_Escape);
-    QCOMPARE(clicked, expected.isEmpty() ? QStringList() : QStringList{expected});
+    QCOMPARE(m_form->calls, expected.isEmpty() ? QStringList() : QStringList{expected});
 }
 
 void TestControls::menuClickKeepsCheckedState_data()
 {
     QTest::addColumn<bool>("checked");
-    QTest::newRow("checked item stays checked") << true;
-    QTest::newRow("unchecked item stays unchecked") << false;
+    QTest::newRow("checked entry stays checked") << true;
+    QTest::newRow("unchecked entry stays unchecked") << false;
 }
 
 void TestControls::menuClickKeepsCheckedState()
 {
     QFETCH(bool, checked);
-    auto* bar = new TMainMenu(m_form.get());
-    m_form->setMenuBar(bar);
-    auto* settings = new TMenuItem(bar);
-    settings->setCaption(QStringLiteral("&Settings"));
-    auto* item = new TMenuItem(settings);
-    item->setCaption(QStringLiteral("Port Resources"));
-    item->setCheckedState(checked);
-    QList<bool> seen;
-    item->OnClick = [&](QObject*) { seen.append(item->checkedState()); };
+    load<QAction>(QStringLiteral("  object Menu: TMainMenu\n    object Settings1: TMenuItem\n"
+                                 "      Caption = '&Settings'\n      object Item1: TMenuItem\n"
+                                 "        Caption = 'Port Resources'\n        Checked = %1\n"
+                                 "        OnClick = Changed\n      end\n    end\n  end\n")
+                      .arg(checked ? "True" : "False"),
+                  "Item1");
+    auto* settings = m_form->findChild<QMenu*>(QStringLiteral("Settings1"));
+    auto* item = m_form->findChild<QAction*>(QStringLiteral("Item1"));
+    QVERIFY(settings && item);
+    const QString state = checked ? QStringLiteral("checked") : QStringLiteral("unchecked");
 
-    item->click();
-    QCOMPARE(seen, QList<bool>{checked});
-    QCOMPARE(item->checkedState(), checked);
+    item->trigger();
+    QCOMPARE(m_form->calls, QStringList{state});
     QCOMPARE(item->isChecked(), checked);
 
     // The same through the user's click on the open submenu.
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    QMenu* menu = settings->submenu();
-    QVERIFY(menu);
-    menu->popup(m_form->mapToGlobal(QPoint(10, 10)));
-    QVERIFY(QTest::qWaitForWindowExposed(menu));
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-    QCOMPARE(seen, (QList<bool>{checked, checked}));
-    QCOMPARE(item->checkedState(), checked);
+    showForm();
+    settings->popup(m_form->mapToGlobal(QPoint(10, 10)));
+    QVERIFY(QTest::qWaitForWindowExposed(settings));
+    QTest::mouseClick(settings, Qt::LeftButton, {}, settings->actionGeometry(item).center());
+    QCOMPARE(m_form->calls, (QStringList{state, state}));
     QCOMPARE(item->isChecked(), checked);
     QCOMPARE(item->isCheckable(), checked); // the check mark shows only while checked
-}
-
-void TestControls::menuInsertKeepsVisibleOrder()
-{
-    auto* bar = new TMainMenu(m_form.get());
-    auto* file = new TMenuItem(bar);
-    auto* help = new TMenuItem(bar);
-    auto* settings = new TMenuItem(m_form.get()); // owned by the form, shown in the bar
-    bar->insert(1, settings);
-    QCOMPARE(bar->items(), (QList<TMenuItem*>{file, settings, help}));
-    QCOMPARE(bar->actions(), (QList<QAction*>{file, settings, help}));
-    QCOMPARE(settings->parentMenu(), bar);
-    QCOMPARE(settings->parent(), m_form.get());
-
-    auto* first = new TMenuItem(settings);
-    auto* second = new TMenuItem(settings);
-    auto* top = new TMenuItem;
-    settings->insert(0, top);
-    QCOMPARE(settings->items(), (QList<TMenuItem*>{top, first, second}));
-    QCOMPARE(settings->submenu()->actions(), (QList<QAction*>{top, first, second}));
-    QCOMPARE(top->parentItem(), settings);
-    QCOMPARE(top->parent(), settings); // an item without owner is owned by its new place
-
-    // Moving an item takes it out of its old place.
-    bar->insert(0, second);
-    QCOMPARE(settings->items(), (QList<TMenuItem*>{top, first}));
-    QCOMPARE(bar->items(), (QList<TMenuItem*>{second, file, settings, help}));
-    QCOMPARE(second->parentItem(), nullptr);
-    QCOMPARE(second->parentMenu(), bar);
 }
 
 void TestControls::formColourFillsTheClientArea()
 {
     m_form->setColor(clWhite);
     QCOMPARE(m_form->property("Color").toUInt(), clWhite);
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    showForm();
     QCOMPARE(m_form->clientArea()->grab().toImage().pixelColor(20, 20), toQColor(clWhite));
     m_form->setColor(clMaroon);
     QCOMPARE(m_form->clientArea()->grab().toImage().pixelColor(20, 20), toQColor(clMaroon));

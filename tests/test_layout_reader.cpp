@@ -3,7 +3,16 @@
 
 #include "Controls.h"
 #include "LayoutReader.h"
+#include "TForm.h"
+#include "Types.h"
 
+#include <QAction>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMetaType>
 #include <QPointer>
 #include <QTest>
@@ -13,6 +22,7 @@
 // A component with one property of each kind the reader converts.
 class TProbe : public QWidget {
     Q_OBJECT
+    Q_CLASSINFO("OnPoke", "poked")
     Q_PROPERTY(int Number READ number WRITE setNumber)
     Q_PROPERTY(quint32 Colour READ colour WRITE setColour)
     Q_PROPERTY(quint8 Small READ small WRITE setSmall)
@@ -24,7 +34,6 @@ class TProbe : public QWidget {
     Q_PROPERTY(Qt::Alignment Alignment READ alignment WRITE setAlignment)
     Q_PROPERTY(TProbe* Buddy READ buddy WRITE setBuddy)
     Q_PROPERTY(int Fixed READ fixed)
-    Q_PROPERTY(TNotifyEvent OnPoke READ onPoke WRITE setOnPoke)
 
 public:
     enum TSide : quint8 { sdLeft, sdRight, sdMiddle };
@@ -62,10 +71,10 @@ public:
     int fixed() const { return 7; }
     bool loadingSeen() const { return m_loadingSeen; }
 
-    TNotifyEvent OnPoke;
-    TNotifyEvent onPoke() const { return OnPoke; }
-    void setOnPoke(const TNotifyEvent& h) { OnPoke = h; }
-    void poke() { invokeGuarded(OnPoke, this); }
+    void poke() { emit poked(); }
+
+signals:
+    void poked();
 
 private:
     int m_number = 0;
@@ -97,11 +106,25 @@ private:
     QWidget* m_target = nullptr;
 };
 
+// Its slots are the handlers; they count into globals so that a test can outlive the form.
+int g_pokes = 0;
+QObject* g_pokeSender = nullptr;
+int g_boxClicks = 0;
+
 class TProbeForm : public TForm {
     Q_OBJECT
 
 public:
     using TForm::TForm;
+
+private slots:
+    void ProbePoke()
+    {
+        ++g_pokes;
+        g_pokeSender = sender();
+    }
+    void BoxClick() { ++g_boxClicks; }
+    void EditKeyDown(QKeyEvent*) {}
 };
 
 class TestLayoutReader : public QObject {
@@ -115,6 +138,7 @@ private slots:
     void failedLoadLeavesNoComponents();
     void valuesReachTheirProperties();
     void handlersAreBoundAfterLoadingAndFire();
+    void destroyedFormRunsNoHandler();
     void formChildrenLiveInTheClientArea();
     void menuBecomesTheFormsMenuBar();
     void tabOrderFollowsTheLayout();
@@ -122,10 +146,7 @@ private slots:
 
 private:
     ClassRegistry m_registry;
-    HandlerTable m_handlers;
     std::unique_ptr<TProbeForm> m_form;
-    int m_pokes = 0;
-    QObject* m_pokeSender = nullptr;
 };
 
 void TestLayoutReader::init()
@@ -136,15 +157,9 @@ void TestLayoutReader::init()
     m_registry.add(QStringLiteral("TFussy"), [](QObject*) -> QObject* {
         throw LayoutError(QStringLiteral("TFussy wants another parent"));
     });
-    m_pokes = 0;
-    m_pokeSender = nullptr;
-    m_handlers.clear();
-    m_handlers.insert(QStringLiteral("ProbePoke"), QVariant::fromValue(TNotifyEvent([this](QObject* sender) {
-                          ++m_pokes;
-                          m_pokeSender = sender;
-                      })));
-    m_handlers.insert(QStringLiteral("EditKeyDown"),
-                      QVariant::fromValue(TKeyEvent([](QObject*, std::uint16_t&, Qt::KeyboardModifiers) {})));
+    g_pokes = 0;
+    g_pokeSender = nullptr;
+    g_boxClicks = 0;
     m_form = std::make_unique<TProbeForm>();
 }
 
@@ -185,13 +200,19 @@ void TestLayoutReader::faultsNameLineComponentAndProperty_data()
                                                     "NoSuchHandler"};
     QTest::newRow("handler of the wrong type")
         << head + "  object P: TProbe\n    OnPoke = EditKeyDown\n  end\nend\n"
-        << QStringList{"line 3", "'OnPoke'", "wrong type", "TKeyEvent"};
+        << QStringList{"line 3", "'P'", "'OnPoke'", "wrong type", "QKeyEvent*"};
+    QTest::newRow("event the component does not have")
+        << head + "  object P: TProbe\n    OnWobble = ProbePoke\n  end\nend\n"
+        << QStringList{"line 3", "'P'", "'OnWobble'", "unknown property"};
+    QTest::newRow("handler that is no slot of the form")
+        << head + "  object P: TProbe\n    OnPoke = deleteLater2\n  end\nend\n"
+        << QStringList{"line 3", "'P'", "'OnPoke'", "unknown handler", "deleteLater2"};
     QTest::newRow("dangling reference")
         << head + "  object P: TProbe\n    Buddy = Nobody\n  end\nend\n"
         << QStringList{"line 3", "'P'", "'Buddy'", "dangling reference", "Nobody"};
     QTest::newRow("reference to the wrong class")
         << head + "  object P: TProbe\n    Buddy = L\n  end\n  object L: TLabel\n  end\nend\n"
-        << QStringList{"line 3", "'Buddy'", "wrong value type", "TLabel"};
+        << QStringList{"line 3", "'Buddy'", "wrong value type", "QLabel"};
     QTest::newRow("missing end") << head + "  object P: TProbe\n    Number = 1\nend\n"
                                  << QStringList{"'Form'", "missing 'end'"};
     QTest::newRow("duplicate component name")
@@ -200,6 +221,9 @@ void TestLayoutReader::faultsNameLineComponentAndProperty_data()
     QTest::newRow("root class mismatch")
         << QStringLiteral("object Form: TOtherForm\nend\n")
         << QStringList{"line 1", "root class mismatch", "TOtherForm", "TProbeForm"};
+    QTest::newRow("menu entry outside a menu")
+        << head + "  object Item: TMenuItem\n  end\nend\n"
+        << QStringList{"line 2", "'Item'", "refused", "menu bar or a menu"};
     QTest::newRow("missing equals sign") << head + "  object P: TProbe\n    Number 5\n  end\nend\n"
                                          << QStringList{"line 3", "'Number'", "expected '='"};
     QTest::newRow("unterminated string") << head + "  object P: TProbe\n    Name = 'abc\n  end\nend\n"
@@ -223,7 +247,7 @@ void TestLayoutReader::faultsNameLineComponentAndProperty()
     QFETCH(QStringList, expected);
     QString message;
     try {
-        LayoutReader::load(layout, m_form.get(), m_handlers, m_registry);
+        LayoutReader::load(layout, m_form.get(), m_registry);
     } catch (const LayoutError& error) {
         message = error.message();
     }
@@ -248,10 +272,10 @@ void TestLayoutReader::failedLoadLeavesNoComponents()
                                           "    Buddy = Missing\n"
                                           "  end\n"
                                           "end\n");
-    QVERIFY_THROWS_EXCEPTION(LayoutError, LayoutReader::load(layout, m_form.get(), m_handlers, m_registry));
+    QVERIFY_THROWS_EXCEPTION(LayoutError, LayoutReader::load(layout, m_form.get(), m_registry));
     QVERIFY(m_form->findChildren<TProbe*>().isEmpty());
-    QVERIFY(m_form->findChildren<TMenuItem*>().isEmpty());
-    QVERIFY(m_form->findChildren<TMainMenu*>().isEmpty());
+    QVERIFY(!m_form->findChild<QAction*>(QStringLiteral("Item")));
+    QVERIFY(m_form->findChildren<QMenuBar*>().isEmpty());
 }
 
 void TestLayoutReader::valuesReachTheirProperties()
@@ -291,7 +315,7 @@ void TestLayoutReader::valuesReachTheirProperties()
                                           "    Target = Outer\n"
                                           "  end\n"
                                           "end\n");
-    LayoutReader::load(layout, m_form.get(), m_handlers, m_registry);
+    LayoutReader::load(layout, m_form.get(), m_registry);
 
     QCOMPARE(m_form->objectName(), QStringLiteral("Form"));
     QCOMPARE(m_form->caption(), QStringLiteral("It's here"));
@@ -318,9 +342,9 @@ void TestLayoutReader::valuesReachTheirProperties()
     QVERIFY(outer->loadingSeen());
     QVERIFY(!LayoutReader::loading());
 
-    auto* lines = m_form->findChild<TLabel*>(QStringLiteral("Lines"));
+    auto* lines = m_form->findChild<QLabel*>(QStringLiteral("Lines"));
     QVERIFY(lines);
-    QCOMPARE(lines->caption(), QStringLiteral(".\n.\n."));
+    QCOMPARE(lines->text(), QStringLiteral(".\n.\n."));
     QCOMPARE(lines->alignment(), Qt::AlignRight | Qt::AlignTop);
 
     auto* link = m_form->findChild<TProbeLink*>(QStringLiteral("Link"));
@@ -333,9 +357,6 @@ void TestLayoutReader::handlersAreBoundAfterLoadingAndFire()
 {
     // The check box's state is set before its handler appears and again after it: neither
     // assignment may run the handler while the layout is read.
-    int clicks = 0;
-    m_handlers.insert(QStringLiteral("BoxClick"),
-                      QVariant::fromValue(TNotifyEvent([&](QObject*) { ++clicks; })));
     const QString layout = QStringLiteral("object Form: TProbeForm\n"
                                           "  object Box: TCheckBox\n"
                                           "    OnClick = BoxClick\n"
@@ -345,19 +366,40 @@ void TestLayoutReader::handlersAreBoundAfterLoadingAndFire()
                                           "    OnPoke = ProbePoke\n"
                                           "  end\n"
                                           "end\n");
-    LayoutReader::load(layout, m_form.get(), m_handlers, m_registry);
-    QCOMPARE(clicks, 0);
-    auto* box = m_form->findChild<TCheckBox*>(QStringLiteral("Box"));
+    LayoutReader::load(layout, m_form.get(), m_registry);
+    QCOMPARE(g_boxClicks, 0);
+    auto* box = m_form->findChild<QCheckBox*>(QStringLiteral("Box"));
     QVERIFY(box && box->isChecked());
-    box->setCheckedState(false);
-    QCOMPARE(clicks, 1);
+    box->setChecked(false);
+    QCOMPARE(g_boxClicks, 1);
 
     auto* probe = m_form->findChild<TProbe*>(QStringLiteral("P"));
     QVERIFY(probe);
-    QCOMPARE(m_pokes, 0);
+    QCOMPARE(g_pokes, 0);
     probe->poke();
-    QCOMPARE(m_pokes, 1);
-    QCOMPARE(m_pokeSender, probe);
+    QCOMPARE(g_pokes, 1);
+    QCOMPARE(g_pokeSender, probe);
+}
+
+void TestLayoutReader::destroyedFormRunsNoHandler()
+{
+    // A component that outlives its form (here moved elsewhere; in the program, one whose event
+    // comes while the form is being destroyed) finds its handlers gone with the form.
+    const QString layout = QStringLiteral("object Form: TProbeForm\n"
+                                          "  object P: TProbe\n"
+                                          "    OnPoke = ProbePoke\n"
+                                          "  end\n"
+                                          "end\n");
+    LayoutReader::load(layout, m_form.get(), m_registry);
+    QPointer<TProbe> probe = m_form->findChild<TProbe*>(QStringLiteral("P"));
+    QWidget elsewhere;
+    probe->setParent(&elsewhere);
+    probe->poke();
+    QCOMPARE(g_pokes, 1);
+    m_form.reset();
+    QVERIFY(probe);
+    probe->poke();
+    QCOMPARE(g_pokes, 1);
 }
 
 void TestLayoutReader::formChildrenLiveInTheClientArea()
@@ -383,7 +425,7 @@ void TestLayoutReader::formChildrenLiveInTheClientArea()
     // A factory that puts its widget straight under the form, past the client area.
     m_registry.add(QStringLiteral("TPlainProbe"),
                    [](QObject* parent) -> QObject* { return new TProbe(qobject_cast<QWidget*>(parent)); });
-    LayoutReader::load(layout, m_form.get(), m_handlers, m_registry);
+    LayoutReader::load(layout, m_form.get(), m_registry);
     auto* probe = m_form->findChild<TProbe*>(QStringLiteral("P"));
     QVERIFY(probe);
     QCOMPARE(probe->parentWidget(), m_form->clientArea());
@@ -417,21 +459,25 @@ void TestLayoutReader::menuBecomesTheFormsMenuBar()
                                           "    end\n"
                                           "  end\n"
                                           "end\n");
-    LayoutReader::load(layout, m_form.get(), m_handlers, m_registry);
-    auto* menu = m_form->findChild<TMainMenu*>(QStringLiteral("Menu"));
+    LayoutReader::load(layout, m_form.get(), m_registry);
+    auto* menu = m_form->findChild<QMenuBar*>(QStringLiteral("Menu"));
     QVERIFY(menu);
     QCOMPARE(m_form->menuWidget(), menu);
-    const QList<TMenuItem*> top = menu->items();
+    const QList<QAction*> top = menu->actions();
     QCOMPARE(top.size(), 2);
-    QCOMPARE(top.at(0)->objectName(), QStringLiteral("File1"));
-    QCOMPARE(top.at(1)->objectName(), QStringLiteral("Help1"));
-    QCOMPARE(top.at(0)->items().size(), 1);
-    TMenuItem* exit = top.at(0)->items().at(0);
-    QCOMPARE(exit->caption(), QStringLiteral("E&xit"));
-    QCOMPARE(exit->parentItem(), top.at(0));
-    exit->click();
-    QCOMPARE(m_pokes, 1);
-    QCOMPARE(m_pokeSender, exit);
+    auto* file = m_form->findChild<QMenu*>(QStringLiteral("File1"));
+    auto* help = m_form->findChild<QAction*>(QStringLiteral("Help1"));
+    QVERIFY(file && help);
+    QCOMPARE(top.at(0), file->menuAction());
+    QCOMPARE(top.at(1), help);
+    QCOMPARE(file->title(), QStringLiteral("&File"));
+    QCOMPARE(file->actions().size(), 1);
+    QAction* exit = file->actions().at(0);
+    QCOMPARE(exit->objectName(), QStringLiteral("Exit1"));
+    QCOMPARE(exit->text(), QStringLiteral("E&xit"));
+    exit->trigger();
+    QCOMPARE(g_pokes, 1);
+    QCOMPARE(g_pokeSender, exit);
 }
 
 void TestLayoutReader::tabOrderFollowsTheLayout()
@@ -443,7 +489,7 @@ void TestLayoutReader::tabOrderFollowsTheLayout()
                                           "  object C: TEdit\n    TabOrder = 3\n  end\n"
                                           "  object D: TEdit\n    TabOrder = 1\n  end\n"
                                           "end\n");
-    LayoutReader::load(layout, m_form.get(), m_handlers, m_registry);
+    LayoutReader::load(layout, m_form.get(), m_registry);
     const auto nextFocusable = [](QWidget* widget) {
         do
             widget = widget->nextInFocusChain();
@@ -452,11 +498,11 @@ void TestLayoutReader::tabOrderFollowsTheLayout()
     };
     const QStringList expected = {"B", "D", "A", "C", "B"};
     for (int i = 0; i + 1 < expected.size(); ++i) {
-        auto* edit = m_form->findChild<TEdit*>(expected.at(i));
+        auto* edit = m_form->findChild<QLineEdit*>(expected.at(i));
         QVERIFY(edit);
         QCOMPARE(nextFocusable(edit), expected.at(i + 1));
     }
-    QCOMPARE(m_form->findChild<TEdit*>(QStringLiteral("A"))->accessibleName(), QStringLiteral("A"));
+    QCOMPARE(m_form->findChild<QLineEdit*>(QStringLiteral("A"))->accessibleName(), QStringLiteral("A"));
 }
 
 void TestLayoutReader::childOfAShownParentIsShownUnlessHidden()
@@ -469,7 +515,7 @@ void TestLayoutReader::childOfAShownParentIsShownUnlessHidden()
                                           "    Visible = False\n"
                                           "  end\n"
                                           "end\n");
-    LayoutReader::load(layout, m_form.get(), m_handlers, m_registry);
+    LayoutReader::load(layout, m_form.get(), m_registry);
     QVERIFY(m_form->findChild<TProbe*>(QStringLiteral("Shown"))->isVisible());
     QVERIFY(!m_form->findChild<TProbe*>(QStringLiteral("Hidden"))->isVisible());
 }

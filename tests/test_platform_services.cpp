@@ -3,6 +3,7 @@
 
 #include "Application.h"
 #include "MessageService.h"
+#include "ScriptedMessageService.h"
 #include "Types.h"
 
 #include <QAbstractButton>
@@ -69,22 +70,26 @@ class TestPlatformServices : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup()
-    {
-        Application::clearOnIdle();
-    }
+    void cleanup() { Application::clearOnIdle(); }
 
     void titleFromPath_data()
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("title");
-        QTest::newRow("unix path, lower case") << "/usr/bin/setup" << "setup";
-        QTest::newRow("upper case with extension") << "SETUP.EXE" << "Setup";
-        QTest::newRow("mixed case, no extension") << "MyProg" << "Myprog";
-        QTest::newRow("windows path") << "C:\\Tools\\SETUP.EXE" << "Setup";
-        QTest::newRow("only the last extension goes") << "/opt/My.Setup.exe" << "My.setup";
-        QTest::newRow("dot in a directory name") << "/opt/kit.d/Prog" << "Prog";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("unix path, lower case") << "/usr/bin/setup"
+                                               << "setup";
+        QTest::newRow("upper case with extension") << "SETUP.EXE"
+                                                   << "Setup";
+        QTest::newRow("mixed case, no extension") << "MyProg"
+                                                  << "Myprog";
+        QTest::newRow("windows path") << "C:\\Tools\\SETUP.EXE"
+                                      << "Setup";
+        QTest::newRow("only the last extension goes") << "/opt/My.Setup.exe"
+                                                      << "My.setup";
+        QTest::newRow("dot in a directory name") << "/opt/kit.d/Prog"
+                                                 << "Prog";
+        QTest::newRow("empty") << ""
+                               << "";
     }
 
     void titleFromPath()
@@ -94,10 +99,7 @@ private slots:
         QCOMPARE(Application::titleFromPath(path), title);
     }
 
-    void titleOfThisProgram()
-    {
-        QCOMPARE(Application::title(), QStringLiteral("test_platform_services"));
-    }
+    void titleOfThisProgram() { QCOMPARE(Application::title(), QStringLiteral("test_platform_services")); }
 
     void idleHookRunsAfterQueueDrains()
     {
@@ -253,32 +255,6 @@ private slots:
         QVERIFY(box.owner.isNull());
     }
 
-    void invokeGuardedPassesSenderAndCatches()
-    {
-        ScriptedMessageService boxes;
-        invokeGuarded(TNotifyEvent(), this);
-        QVERIFY(boxes.shown.isEmpty());
-
-        QObject* sender = nullptr;
-        invokeGuarded([&](QObject* s) { sender = s; }, this);
-        QCOMPARE(sender, this);
-        QVERIFY(boxes.shown.isEmpty());
-
-        invokeGuarded([](QObject*) { throw AppError(QStringLiteral("broken")); }, this);
-        QCOMPARE(boxes.shown.size(), 1);
-        QCOMPARE(boxes.shown.first().text, QStringLiteral("broken"));
-    }
-
-    void handlersTravelInVariants()
-    {
-        int calls = 0;
-        const QVariant value = QVariant::fromValue(TNotifyEvent([&](QObject*) { ++calls; }));
-        QCOMPARE(value.metaType(), QMetaType::fromType<TNotifyEvent>());
-        QVERIFY(value.canConvert<TNotifyEvent>());
-        value.value<TNotifyEvent>()(nullptr);
-        QCOMPARE(calls, 1);
-    }
-
     void scriptedDefaultAnswer_data()
     {
         QTest::addColumn<MsgButtons>("buttons");
@@ -318,7 +294,8 @@ private slots:
             request.text = text;
             got << messageBox(request);
         }
-        QCOMPARE(got, (QList<MsgButton>{MsgButton::Cancel, MsgButton::No, MsgButton::Retry, MsgButton::Retry}));
+        QCOMPARE(got,
+                 (QList<MsgButton>{MsgButton::Cancel, MsgButton::No, MsgButton::Retry, MsgButton::Retry}));
         QCOMPARE(askedResponder, (QStringList{"third", "fourth"}));
         QCOMPARE(boxes.shown.size(), 4);
         QCOMPARE(boxes.shown.at(1).text, QStringLiteral("second"));
@@ -357,11 +334,11 @@ private slots:
             << MsgButtons(MsgButton::Ok) << MsgIcon::None << 0 << MsgButton::Ok << int(QMessageBox::NoIcon);
         QTest::newRow("Escape on OK, Cancel") << (MsgButton::Ok | MsgButton::Cancel) << MsgIcon::Question << 0
                                               << MsgButton::Cancel << int(QMessageBox::Question);
-        QTest::newRow("No clicked") << (MsgButton::Yes | MsgButton::No) << MsgIcon::Warning << int(QMessageBox::No)
-                                    << MsgButton::No << int(QMessageBox::Warning);
-        QTest::newRow("Retry clicked, information") << (MsgButton::Retry | MsgButton::Cancel) << MsgIcon::Information
-                                                    << int(QMessageBox::Retry) << MsgButton::Retry
-                                                    << int(QMessageBox::Information);
+        QTest::newRow("No clicked") << (MsgButton::Yes | MsgButton::No) << MsgIcon::Warning
+                                    << int(QMessageBox::No) << MsgButton::No << int(QMessageBox::Warning);
+        QTest::newRow("Retry clicked, information")
+            << (MsgButton::Retry | MsgButton::Cancel) << MsgIcon::Information << int(QMessageBox::Retry)
+            << MsgButton::Retry << int(QMessageBox::Information);
     }
 
     void qtBoxMapsButtonsAndIcon()

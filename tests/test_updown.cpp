@@ -1,10 +1,9 @@
-// The up-down: arrows and code propose a position, OnChangingEx sees the proposal first and may
-// veto it, and the position stays within [Min, Max].
+// The up-down: arrows and code propose a position, the changing signal sees the proposal first
+// and may veto it, and the position stays within [Min, Max].
 
-#include "Application.h"
-#include "MessageService.h"
 #include "TUpDown.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -14,7 +13,7 @@ namespace {
 struct Call {
     int proposed;
     int positionBefore;
-    TUpDownDirection direction;
+    TUpDown::TUpDownDirection direction;
 };
 
 } // namespace
@@ -31,7 +30,6 @@ private slots:
     void proposalsAreClamped();
     void handlerSeesProposalBeforeTheChange();
     void vetoKeepsThePosition();
-    void failingHandlerVetoesAndIsReported();
     void wrapRunsAround();
 
 private:
@@ -56,12 +54,11 @@ void TestUpDown::cleanup()
 
 void TestUpDown::record()
 {
-    m_upDown->OnChangingEx = [this](QObject* sender, bool& allow, std::int16_t value,
-                                    TUpDownDirection direction) {
-        QCOMPARE(sender, m_upDown.get());
-        QVERIFY(allow);
-        m_calls.append({value, m_upDown->position(), direction});
-    };
+    connect(m_upDown.get(), &TUpDown::changing, this,
+            [this](int value, TUpDown::TUpDownDirection direction, bool& allow) {
+                QVERIFY(allow);
+                m_calls.append({value, m_upDown->position(), direction});
+            });
 }
 
 void TestUpDown::clickArrow(bool up)
@@ -93,8 +90,8 @@ void TestUpDown::arrowClicksStep()
     clickArrow(false);
     QCOMPARE(m_upDown->position(), 504);
     QCOMPARE(m_calls.size(), 3);
-    QCOMPARE(m_calls.at(0).direction, TUpDownDirection::updUp);
-    QCOMPARE(m_calls.at(1).direction, TUpDownDirection::updDown);
+    QCOMPARE(m_calls.at(0).direction, TUpDown::updUp);
+    QCOMPARE(m_calls.at(1).direction, TUpDown::updDown);
 }
 
 void TestUpDown::proposalsAreClamped_data()
@@ -151,7 +148,7 @@ void TestUpDown::handlerSeesProposalBeforeTheChange()
     QCOMPARE(m_calls.size(), 1);
     QCOMPARE(m_calls.at(0).positionBefore, 256);
     QCOMPARE(m_calls.at(0).proposed, 2040);
-    QCOMPARE(m_calls.at(0).direction, TUpDownDirection::updNone);
+    QCOMPARE(m_calls.at(0).direction, TUpDown::updNone);
     QCOMPARE(m_upDown->position(), 1016);
 }
 
@@ -159,27 +156,14 @@ void TestUpDown::vetoKeepsThePosition()
 {
     m_upDown->setPosition(50);
     int calls = 0;
-    m_upDown->OnChangingEx = [&](QObject*, bool& allow, std::int16_t, TUpDownDirection) {
+    connect(m_upDown.get(), &TUpDown::changing, this, [&](int, TUpDown::TUpDownDirection, bool& allow) {
         ++calls;
         allow = false;
-    };
+    });
     clickArrow(true);
     m_upDown->setPosition(70);
     QCOMPARE(calls, 2);
     QCOMPARE(m_upDown->position(), 50);
-}
-
-void TestUpDown::failingHandlerVetoesAndIsReported()
-{
-    ScriptedMessageService boxes;
-    m_upDown->setPosition(50);
-    m_upDown->OnChangingEx = [](QObject*, bool&, std::int16_t, TUpDownDirection) {
-        throw AppError(QStringLiteral("no change today"));
-    };
-    clickArrow(false);
-    QCOMPARE(m_upDown->position(), 50);
-    QCOMPARE(boxes.shown.size(), 1);
-    QCOMPARE(boxes.shown.at(0).text, QStringLiteral("no change today"));
 }
 
 void TestUpDown::wrapRunsAround()
