@@ -374,6 +374,7 @@ QPushButton* TSetupSupporter::makeCancelButton(QWidget* parent, const QString& n
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
+    button->setAccessibleName(caption);
     button->setAutoDefault(false);
     button->setGeometry(geometry);
     button->setProperty("cancel", true);

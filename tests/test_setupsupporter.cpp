@@ -405,6 +405,8 @@ void TestSetupSupporter::helpWindowAtTestScreen()
     QVERIFY(qAbs(help->StartButton->geometry().center().x() - 2 * 1041 / 3) <= 1);
     QCOMPARE(help->CloseButton->text(), QStringLiteral("Close"));
     QCOMPARE(help->StartButton->text(), QStringLiteral("Start"));
+    QCOMPARE(help->CloseButton->accessibleName(), QStringLiteral("Close"));
+    QCOMPARE(help->StartButton->accessibleName(), QStringLiteral("Start"));
     QVERIFY(isCancelButton(help->CloseButton) && isCancelButton(help->StartButton));
     QCOMPARE(help->HelpLabel->text(), QStringLiteral("How to use this program"));
     QCOMPARE(help->HelpLabel->width(), 1041);
