@@ -3,15 +3,15 @@
 #include "Anchors.h"
 #include "RtfReader.h"
 #include "TBoardImage.h"
-#include "TButton.h"
-#include "TLabel.h"
 #include "TSetupSupporter.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFont>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPalette>
+#include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTextCursor>
@@ -37,31 +37,20 @@ QByteArray toRtfBytes(const QString& text)
     return bytes;
 }
 
-TButton* makeButton(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* button = new TButton(parent);
-    button->setObjectName(name);
-    button->setAccessibleName(caption);
-    button->setGeometry(0, 105, kButtonWidth, 25);
-    button->setCancel(true);
-    button->setCaption(caption);
-    return button;
-}
-
 } // namespace
 
 THelpForm::THelpForm(QWidget* mainForm, const QString& helpRtf)
     : TForm(mainForm, Qt::Window | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("HelpForm"));
-    setCaption(QStringLiteral("Help"));
+    setWindowTitle(QStringLiteral("Help"));
     QWidget* client = clientArea();
     setClientSize({kTextWidth, client->height()});
 
-    HelpLabel = new TLabel(client);
+    HelpLabel = new QLabel(QStringLiteral("How to use this program"), client);
     HelpLabel->setObjectName(QStringLiteral("HelpLabel"));
+    HelpLabel->setTextFormat(Qt::PlainText);
     HelpLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    HelpLabel->setCaption(QStringLiteral("How to use this program"));
     QFont labelFont(QStringLiteral("Arial"));
     labelFont.setPointSize(12);
     labelFont.setBold(true);
@@ -82,9 +71,12 @@ THelpForm::THelpForm(QWidget* mainForm, const QString& helpRtf)
     HelpRich->moveCursor(QTextCursor::Start);
 
     // Both are cancel buttons; Esc presses Close, the first one.
-    CloseButton = makeButton(client, QStringLiteral("CloseButton"), QStringLiteral("Close"));
-    StartButton = makeButton(client, QStringLiteral("StartButton"), QStringLiteral("Start"));
-    StartButton->OnClick = [this](QObject* sender) { StartButtonClick(sender); };
+    const QRect buttonBox(0, 105, kButtonWidth, 25);
+    CloseButton = TSetupSupporter::makeCancelButton(client, QStringLiteral("CloseButton"),
+                                                    QStringLiteral("Close"), buttonBox);
+    StartButton = TSetupSupporter::makeCancelButton(client, QStringLiteral("StartButton"),
+                                                    QStringLiteral("Start"), buttonBox);
+    connect(StartButton, &QPushButton::clicked, this, &THelpForm::StartButtonClick);
 
     TSetupSupporter::fitToControls(*this);
     setClientSize(clientSize() + QSize(0, 8));
@@ -98,11 +90,10 @@ THelpForm::THelpForm(QWidget* mainForm, const QString& helpRtf)
     Anchors::setAnchors(StartButton, Anchors::akBottom);
 
     const QScreen* screen = QGuiApplication::primaryScreen();
-    setClientSize(
-        TSetupSupporter::scaleToScreen(clientSize(), screen ? screen->geometry().height() : 0));
+    setClientSize(TSetupSupporter::scaleToScreen(clientSize(), screen ? screen->geometry().height() : 0));
 }
 
-void THelpForm::StartButtonClick(QObject* /*sender*/)
+void THelpForm::StartButtonClick()
 {
     hide();
     QWidget* form = parentWidget() ? parentWidget()->window() : nullptr;

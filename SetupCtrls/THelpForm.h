@@ -7,10 +7,10 @@
 
 #include <QString>
 
+class QLabel;
+class QPushButton;
 class QShowEvent;
 class QTextEdit;
-class TButton;
-class TLabel;
 
 class THelpForm : public TForm {
     Q_OBJECT
@@ -20,11 +20,13 @@ public:
     THelpForm(QWidget* mainForm, const QString& helpRtf);
 
     QTextEdit* HelpRich;
-    TLabel* HelpLabel;
-    TButton* CloseButton;
-    TButton* StartButton;
+    QLabel* HelpLabel;
+    QPushButton* CloseButton;
+    QPushButton* StartButton;
 
-    void StartButtonClick(QObject* sender);
+public slots:
+    // Hides the window and starts the tour of the main form's first board image.
+    void StartButtonClick();
 
 protected:
     void showEvent(QShowEvent* event) override;

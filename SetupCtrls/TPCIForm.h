@@ -5,8 +5,8 @@
 
 #include <QString>
 
-class TButton;
-class TMemo;
+class QPlainTextEdit;
+class QPushButton;
 
 class TPCIForm : public TForm {
     Q_OBJECT
@@ -15,6 +15,6 @@ public:
     // `mainForm` owns the window.
     TPCIForm(QWidget* mainForm, const QString& caption);
 
-    TMemo* PCIMemo;
-    TButton* CloseButton;
+    QPlainTextEdit* PCIMemo;
+    QPushButton* CloseButton;
 };

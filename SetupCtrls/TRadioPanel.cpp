@@ -34,6 +34,7 @@ void TRadioPanel::setRadioEnabled(bool value)
     if (FRadioEnabled == value)
         return;
     FRadioEnabled = value;
+    emit radioEnabledChanged(FRadioEnabled);
 }
 
 void TRadioPanel::setLines(const QStringList& value)
@@ -41,6 +42,7 @@ void TRadioPanel::setLines(const QStringList& value)
     if (FLines == value)
         return;
     FLines = value;
+    emit linesChanged(FLines);
 }
 
 void TRadioPanel::setMemoHeight(int value)
@@ -48,6 +50,7 @@ void TRadioPanel::setMemoHeight(int value)
     if (FMemoHeight == value)
         return;
     FMemoHeight = value;
+    emit memoHeightChanged(FMemoHeight);
 }
 
 void TRadioPanel::setFinalAnchors(Anchors::TAnchors value)
@@ -57,6 +60,7 @@ void TRadioPanel::setFinalAnchors(Anchors::TAnchors value)
     FFinalAnchors = value;
     if (FInPopup)
         Anchors::setAnchors(this, FFinalAnchors);
+    emit finalAnchorsChanged(FFinalAnchors);
 }
 
 void TRadioPanel::setColor(TColor value)
@@ -64,6 +68,7 @@ void TRadioPanel::setColor(TColor value)
     if (FColor == value)
         return;
     FColor = value;
+    emit colorChanged(FColor);
     update(); // repaints the glyphs too, which draw their background in this colour
 }
 
@@ -72,6 +77,7 @@ void TRadioPanel::setBevelOuter(TBevelCut value)
     if (FBevelOuter == value)
         return;
     FBevelOuter = value;
+    emit bevelOuterChanged(FBevelOuter);
     update();
 }
 
@@ -87,10 +93,8 @@ void TRadioPanel::JumperClicked(TTwoJumper* jumper)
             changed = true;
         glyph->setClosed(target);
     }
-    if (changed) {
-        const TNotifyEvent handler = OnRadioChange;
-        invokeGuarded(handler, jumper);
-    }
+    if (changed)
+        emit radioChange(jumper);
 }
 
 void TRadioPanel::moveIntoPopup(QWidget* popup)
@@ -131,6 +135,5 @@ void TRadioPanel::focusMoved(QWidget* old, QWidget* now)
 {
     if (!holds(now) || holds(old))
         return;
-    const TNotifyEvent handler = OnEnter;
-    invokeGuarded(handler, this);
+    emit entered();
 }

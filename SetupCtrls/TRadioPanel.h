@@ -3,6 +3,8 @@
 // boxes, ...) plus the explanation text its popup shows beneath it. On the main form a panel
 // stays hidden; the popup of its circle takes it over once (moveIntoPopup) and keeps it.
 // With RadioEnabled its direct TTwoJumper children behave like radio buttons.
+// activate() and deactivate() are the popup window's: the popup emits them through the panel when
+// it is activated or deactivated, so the layout can bind them on the panel.
 
 #include "Anchors.h"
 #include "Types.h"
@@ -14,21 +16,23 @@ class TTwoJumper;
 
 class TRadioPanel : public QWidget {
     Q_OBJECT
+    Q_MOC_INCLUDE("TTwoJumper.h")
+    Q_CLASSINFO("OnRadioChange", "radioChange")
+    Q_CLASSINFO("OnActivate", "activate")
+    Q_CLASSINFO("OnDeactivate", "deactivate")
+    Q_CLASSINFO("OnEnter", "entered")
 public:
     enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
     Q_ENUM(TBevelCut)
 
 private:
-    Q_PROPERTY(bool RadioEnabled READ radioEnabled WRITE setRadioEnabled)
-    Q_PROPERTY(QStringList Lines READ lines WRITE setLines)
-    Q_PROPERTY(int MemoHeight READ memoHeight WRITE setMemoHeight)
-    Q_PROPERTY(Anchors::TAnchors FinalAnchors READ finalAnchors WRITE setFinalAnchors)
-    Q_PROPERTY(quint32 Color READ color WRITE setColor)
-    Q_PROPERTY(TBevelCut BevelOuter READ bevelOuter WRITE setBevelOuter)
-    Q_PROPERTY(TNotifyEvent OnRadioChange READ onRadioChange WRITE setOnRadioChange)
-    Q_PROPERTY(TNotifyEvent OnActivate READ onActivate WRITE setOnActivate)
-    Q_PROPERTY(TNotifyEvent OnDeactivate READ onDeactivate WRITE setOnDeactivate)
-    Q_PROPERTY(TNotifyEvent OnEnter READ onEnter WRITE setOnEnter)
+    Q_PROPERTY(bool RadioEnabled READ radioEnabled WRITE setRadioEnabled NOTIFY radioEnabledChanged)
+    Q_PROPERTY(QStringList Lines READ lines WRITE setLines NOTIFY linesChanged)
+    Q_PROPERTY(int MemoHeight READ memoHeight WRITE setMemoHeight NOTIFY memoHeightChanged)
+    Q_PROPERTY(
+        Anchors::TAnchors FinalAnchors READ finalAnchors WRITE setFinalAnchors NOTIFY finalAnchorsChanged)
+    Q_PROPERTY(quint32 Color READ color WRITE setColor NOTIFY colorChanged)
+    Q_PROPERTY(TBevelCut BevelOuter READ bevelOuter WRITE setBevelOuter NOTIFY bevelOuterChanged)
 
 public:
     explicit TRadioPanel(QWidget* parent = nullptr);
@@ -49,24 +53,6 @@ public:
     TBevelCut bevelOuter() const { return FBevelOuter; }
     void setBevelOuter(TBevelCut value);
 
-    // Raised by the radio behaviour with the clicked glyph (not the panel) as sender.
-    TNotifyEvent OnRadioChange;
-    // Not used by the panel: the popup takes them as its activation and deactivation events.
-    TNotifyEvent OnActivate;
-    TNotifyEvent OnDeactivate;
-    // Raised each time the keyboard focus moves into the panel from outside it.
-    TNotifyEvent OnEnter;
-
-    // Handler accessors for the property system (a std::function has no equality).
-    TNotifyEvent onRadioChange() const { return OnRadioChange; }
-    void setOnRadioChange(const TNotifyEvent& handler) { OnRadioChange = handler; }
-    TNotifyEvent onActivate() const { return OnActivate; }
-    void setOnActivate(const TNotifyEvent& handler) { OnActivate = handler; }
-    TNotifyEvent onDeactivate() const { return OnDeactivate; }
-    void setOnDeactivate(const TNotifyEvent& handler) { OnDeactivate = handler; }
-    TNotifyEvent onEnter() const { return OnEnter; }
-    void setOnEnter(const TNotifyEvent& handler) { OnEnter = handler; }
-
     // Radio behaviour: the clicked direct child glyph ends closed, every other direct child
     // glyph open. Called by a glyph's click when this panel is its parent and RadioEnabled.
     void JumperClicked(TTwoJumper* jumper);
@@ -76,6 +62,22 @@ public:
     // before the call: the anchors are recorded against the popup's present size.
     void moveIntoPopup(QWidget* popup);
     bool inPopup() const { return FInPopup; }
+
+signals:
+    // The radio behaviour changed a glyph; `jumper` is the clicked glyph, not the panel.
+    void radioChange(TTwoJumper* jumper);
+    // The popup window holding the panel was activated or deactivated.
+    void activate();
+    void deactivate();
+    // The keyboard focus moved into the panel from outside it.
+    void entered();
+
+    void radioEnabledChanged(bool radioEnabled);
+    void linesChanged(const QStringList& lines);
+    void memoHeightChanged(int memoHeight);
+    void finalAnchorsChanged(Anchors::TAnchors finalAnchors);
+    void colorChanged(quint32 color);
+    void bevelOuterChanged(TRadioPanel::TBevelCut bevelOuter);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

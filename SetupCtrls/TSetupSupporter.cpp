@@ -3,20 +3,22 @@
 #include "Anchors.h"
 #include "Application.h"
 #include "RegistryStore.h"
-#include "TButton.h"
 #include "TForm.h"
 #include "THelpForm.h"
-#include "TLabel.h"
-#include "TMainMenu.h"
-#include "TMemo.h"
-#include "TMenuItem.h"
 #include "TPCIForm.h"
 #include "TTechForm.h"
+#include "Types.h"
 
+#include <QAction>
 #include <QFont>
-#include <QLayout>
+#include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMetaMethod>
 #include <QPalette>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTimerEvent>
 #include <QtEndian>
 #include <algorithm>
@@ -37,13 +39,41 @@ void showAndRaise(QWidget* window)
     window->activateWindow();
 }
 
-TMainMenu* findMainMenu(QWidget* form)
+QMenuBar* findMainMenu(QWidget* form)
 {
+    // menuWidget(), not menuBar(): asking a main window for its menu bar would make one.
     if (auto* window = qobject_cast<QMainWindow*>(form)) {
-        if (auto* menu = qobject_cast<TMainMenu*>(window->menuWidget()))
+        if (auto* menu = qobject_cast<QMenuBar*>(window->menuWidget()))
             return menu;
     }
-    return form->findChild<TMainMenu*>();
+    return form->findChild<QMenuBar*>();
+}
+
+// The top-level submenu captioned exactly "&File" (case and ampersand included).
+QMenu* findFileMenu(QMenuBar* bar)
+{
+    const auto actions = bar->actions();
+    for (QAction* action : actions) {
+        if (action->menu() != nullptr && action->text() == QLatin1String("&File"))
+            return action->menu();
+    }
+    return nullptr;
+}
+
+// A value read as binary data of at most `maxSize` bytes; empty when absent. Text, a number or
+// more data than the records can hold is a wrong type: reported, and nothing is answered.
+std::optional<QByteArray> readRecords(const RegistryKey& key, const QString& name, qint64 maxSize)
+{
+    const std::optional<RegValue> v = key.value(name);
+    if (!v)
+        return QByteArray();
+    const bool textOrNumber =
+        v->type == RegType::Sz || v->type == RegType::ExpandSz || v->type == RegType::DWord;
+    if (textOrNumber || v->data.size() > maxSize) {
+        Application::showError(QStringLiteral("Invalid data type for '%1'").arg(name));
+        return std::nullopt;
+    }
+    return v->data;
 }
 
 } // namespace
@@ -121,12 +151,6 @@ void TSetupSupporter::setBSeries(bool value)
     m_bSeries = value;
 }
 
-void TSetupSupporter::setOnBeginCalib(const TNotifyEvent& handler)
-{
-    m_onBeginCalib = handler;
-    UpdateTimer();
-}
-
 QWidget* TSetupSupporter::mainForm() const
 {
     if (m_mainForm)
@@ -148,7 +172,12 @@ QString TSetupSupporter::cardName() const
 void TSetupSupporter::AppIdle(QObject* /*sender*/, bool& /*done*/)
 {
     Application::clearOnIdle();
-    Application::guarded([this] { BuildWindows(); });
+    BuildWindows();
+}
+
+bool TSetupSupporter::hasCardHandler() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&TSetupSupporter::getCardString));
 }
 
 void TSetupSupporter::BuildWindows()
@@ -156,29 +185,36 @@ void TSetupSupporter::BuildWindows()
     if (m_built)
         return;
     QWidget* form = mainForm();
-    if (!form)
-        throw AppError(QStringLiteral("%1 has no main form to build its windows on").arg(objectName()));
+    if (!form) {
+        Application::showError(
+            QStringLiteral("%1 has no main form to build its windows on").arg(objectName()));
+        return;
+    }
     m_built = true;
     const QString name = cardName();
 
     buildHeaderLabel(form);
 
     auto* help = new THelpForm(form, helpText());
-    help->CloseButton->OnClick = [this](QObject* sender) { CloseButtonClick(sender); };
+    connect(help->CloseButton, &QPushButton::clicked, this, &TSetupSupporter::CloseButtonClick);
     HelpForm = help;
 
     auto* tech = new TTechForm(form, techText(m_companyName, m_callHow));
-    tech->CloseButton->OnClick = [this](QObject* sender) { CloseButtonClick(sender); };
+    connect(tech->CloseButton, &QPushButton::clicked, this, &TSetupSupporter::CloseButtonClick);
     TechForm = tech;
 
     bool cardFound = true;
-    if (OnGetCardString)
-        cardFound = buildCardList(form);
-    else
+    if (hasCardHandler()) {
+        const std::optional<bool> found = buildCardList(form);
+        if (!found)
+            return; // reported; the window stays as built so far
+        cardFound = *found;
+    } else {
         PCIForm = nullptr;
+    }
 
     if (HeaderLabel)
-        HeaderLabel->setCaption(cardFound ? titleCaption(name, m_bSeries) : notFoundCaption(name, m_bSeries));
+        HeaderLabel->setText(cardFound ? titleCaption(name, m_bSeries) : notFoundCaption(name, m_bSeries));
     m_helpPending = true;
     UpdateTimer();
 }
@@ -187,10 +223,11 @@ void TSetupSupporter::buildHeaderLabel(QWidget* form)
 {
     auto* tform = qobject_cast<TForm*>(form);
     QWidget* host = tform ? tform->clientArea() : form;
-    auto* label = new TLabel(host);
+    auto* label = new QLabel(host);
     label->setObjectName(QStringLiteral("HeaderLabel"));
+    label->setTextFormat(Qt::PlainText);
     // A label shows its name until it gets a caption.
-    label->setCaption(QStringLiteral("HeaderLabel"));
+    label->setText(QStringLiteral("HeaderLabel"));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     QFont font(QStringLiteral("Arial"));
     font.setPointSize(18);
@@ -208,33 +245,30 @@ void TSetupSupporter::buildHeaderLabel(QWidget* form)
     HeaderLabel = label;
 }
 
-bool TSetupSupporter::buildCardList(QWidget* form)
+std::optional<bool> TSetupSupporter::buildCardList(QWidget* form)
 {
     const QString name = cardName();
-    if (TMainMenu* menu = findMainMenu(form)) {
-        const auto items = menu->items();
-        const auto file = std::find_if(items.begin(), items.end(), [](const TMenuItem* item) {
-            return item->caption() == QLatin1String("&File");
-        });
-        if (file != items.end()) {
-            auto* entry = new TMenuItem(*file);
+    if (QMenuBar* menu = findMainMenu(form)) {
+        if (QMenu* file = findFileMenu(menu)) {
+            auto* entry =
+                new QAction(QStringLiteral("Display ") + name + QStringLiteral(" Cards Installed"), file);
             entry->setObjectName(QStringLiteral("DisplayPCI"));
-            entry->setCaption(QStringLiteral("Display ") + name + QStringLiteral(" Cards Installed"));
-            entry->OnClick = [this](QObject* sender) { DisplayPCIClick(sender); };
-            (*file)->insert(0, entry);
+            connect(entry, &QAction::triggered, this, &TSetupSupporter::DisplayPCIClick);
+            const auto entries = file->actions();
+            file->insertAction(entries.isEmpty() ? nullptr : entries.first(), entry);
         }
     }
 
     auto* pci = new TPCIForm(form, name + QStringLiteral(" Cards installed"));
-    pci->CloseButton->OnClick = [this](QObject* sender) { CloseButtonClick(sender); };
+    connect(pci->CloseButton, &QPushButton::clicked, this, &TSetupSupporter::CloseButtonClick);
     PCIForm = pci;
     pci->show();
     return scanRegistry();
 }
 
-// Offers every record with the maker's vendor ID to OnGetCardString. Only whole records that were
+// Offers every record with the maker's vendor ID to the getCardString handler. Only whole records that were
 // actually read are looked at, and never more than the 64 the list was made for.
-bool TSetupSupporter::scanRegistry()
+std::optional<bool> TSetupSupporter::scanRegistry()
 {
     qint64 count = 0;
     QByteArray records;
@@ -243,8 +277,12 @@ bool TSetupSupporter::scanRegistry()
         const auto key = store.openLocalMachine(QString::fromLatin1(SysfsRegistryStore::kParametersKey));
         if (key) {
             count = Registry::readDWord(*key, QStringLiteral("NumDevices")).value_or(0);
-            if (count > 0)
-                records = Registry::readBinary(*key, QStringLiteral("PCICommonConfig"), count * kRecordSize);
+            if (count > 0) {
+                const auto read = readRecords(*key, QStringLiteral("PCICommonConfig"), count * kRecordSize);
+                if (!read)
+                    return std::nullopt;
+                records = *read;
+            }
         }
     }
 
@@ -256,7 +294,8 @@ bool TSetupSupporter::scanRegistry()
             const auto* record = reinterpret_cast<const quint8*>(records.constData() + i * kRecordSize);
             if (qFromLittleEndian<quint16>(record) != CardVendorID)
                 continue;
-            const QString line = OnGetCardString(this, record);
+            QString line;
+            emit getCardString(record, line);
             if (!line.isEmpty() && PCIForm) {
                 PCIForm->PCIMemo->appendPlainText(line);
                 found = true;
@@ -268,13 +307,13 @@ bool TSetupSupporter::scanRegistry()
     return found;
 }
 
-void TSetupSupporter::CloseButtonClick(QObject* sender)
+void TSetupSupporter::CloseButtonClick()
 {
-    if (auto* control = qobject_cast<QWidget*>(sender))
+    if (auto* control = qobject_cast<QWidget*>(sender()))
         control->window()->hide();
 }
 
-void TSetupSupporter::DisplayPCIClick(QObject* /*sender*/)
+void TSetupSupporter::DisplayPCIClick()
 {
     showAndRaise(PCIForm);
 }
@@ -314,37 +353,69 @@ void TSetupSupporter::fitToControls(TForm& form)
     form.setClientSize(box.size());
 }
 
+QPlainTextEdit* TSetupSupporter::makeTextView(QWidget* parent, const QString& name, const QRect& geometry)
+{
+    auto* view = new QPlainTextEdit(parent);
+    view->setObjectName(name);
+    view->setAccessibleName(name);
+    view->setGeometry(geometry);
+    view->setReadOnly(true);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    view->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Base, toQColor(clWindow));
+    view->setPalette(palette);
+    return view;
+}
+
+QPushButton* TSetupSupporter::makeCancelButton(QWidget* parent, const QString& name, const QString& caption,
+                                               const QRect& geometry)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setAccessibleName(caption);
+    button->setAutoDefault(false);
+    button->setGeometry(geometry);
+    button->setProperty("cancel", true);
+    return button;
+}
+
 void TSetupSupporter::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() != m_timer.timerId()) {
         QObject::timerEvent(event);
         return;
     }
-    // While the error report of a failed tick is open no further tick arrives.
-    const QPointer<TSetupSupporter> self(this);
-    Application::guarded([this] {
-        try {
-            TimerTick();
-        } catch (...) {
-            m_timer.stop();
-            m_reportOpen = true;
-            throw;
-        }
-    });
-    if (self && m_reportOpen) {
-        m_reportOpen = false;
-        Application::guarded([this] { UpdateTimer(); });
-    }
+    TimerTick();
 }
 
-void TSetupSupporter::UpdateTimer()
+void TSetupSupporter::connectNotify(const QMetaMethod& signal)
+{
+    // A new begin handler delays the next cycle by a whole period.
+    if (signal == QMetaMethod::fromSignal(&TSetupSupporter::beginCalib))
+        UpdateTimer();
+}
+
+void TSetupSupporter::disconnectNotify(const QMetaMethod& signal)
+{
+    if (signal == QMetaMethod::fromSignal(&TSetupSupporter::beginCalib))
+        UpdateTimer();
+}
+
+bool TSetupSupporter::UpdateTimer()
 {
     m_timer.stop();
-    if ((m_calibrating || m_helpPending) && !m_reportOpen) {
+    // The timer rests during a polling cycle, so that nothing a handler does (an error report, a
+    // box) lets the next cycle start inside it; the cycle calls this again when it ends.
+    if ((m_calibrating || m_helpPending) && !m_inCycle) {
         m_timer.start(kTimerPeriodMs, this);
-        if (!m_timer.isActive())
-            throw AppError(QStringLiteral("Not enough timers available"));
+        if (!m_timer.isActive()) {
+            Application::showError(QStringLiteral("Not enough timers available"));
+            return false;
+        }
     }
+    return true;
 }
 
 void TSetupSupporter::TimerTick()

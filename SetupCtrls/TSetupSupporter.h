@@ -1,41 +1,40 @@
 #pragma once
 // Non-visual helper dropped on a setup program's main form. At the application's first idle moment
 // it builds a title line across the top of the form, a help window (shown by itself about 100 ms
-// later), a technical-support window and, when an OnGetCardString handler is attached, a list of
+// later), a technical-support window and, when a handler is connected to getCardString, a list of
 // the maker's installed cards with its File menu entry. Its 100 ms timer also drives an optional
-// calibration loop that polls channels through OnGetCalibString and writes one line per channel
+// calibration loop that polls channels through getCalibString and writes one line per channel
 // into every registered calibration panel.
-
-#include "Types.h"
 
 #include <QBasicTimer>
 #include <QList>
-#include <QMetaType>
 #include <QObject>
 #include <QPointer>
 #include <QSize>
 #include <QString>
 #include <cstdint>
-#include <functional>
+#include <optional>
 
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QRect;
 class QTimerEvent;
 class QWidget;
 class RegistryStore;
-class TButton;
-class TComboBox;
 class TForm;
 class THelpForm;
-class TLabel;
 class TPCIForm;
 class TTechForm;
 
-// Text line for one 64-byte PCI configuration header, or empty to leave the card out.
-using TPCIEvent = std::function<QString(QObject* sender, const quint8* pcc)>;
-// Reading text for one channel; clears itsAllBad when the reading is usable.
-using TCalibEvent = std::function<QString(QObject* sender, quint8 channel, bool& itsAllBad)>;
-
 class TSetupSupporter : public QObject {
     Q_OBJECT
+    Q_CLASSINFO("OnBeginCalib", "beginCalib")
+    Q_CLASSINFO("OnGetCardString", "getCardString")
+    Q_CLASSINFO("OnGetCalibString", "getCalibString")
+    Q_CLASSINFO("OnStopButtonClick", "stopButtonClick")
+    Q_CLASSINFO("OnStartButtonClick", "startButtonClick")
     Q_PROPERTY(QString CompanyName READ companyName WRITE setCompanyName)
     Q_PROPERTY(QString CardNameA READ cardNameA WRITE setCardNameA)
     Q_PROPERTY(QString CardNameB READ cardNameB WRITE setCardNameB)
@@ -45,11 +44,6 @@ class TSetupSupporter : public QObject {
     Q_PROPERTY(quint8 Channels READ channels WRITE setChannels)
     Q_PROPERTY(bool ChangeButtons READ changeButtons WRITE setChangeButtons)
     Q_PROPERTY(bool bSeries READ bSeries WRITE setBSeries)
-    Q_PROPERTY(TNotifyEvent OnBeginCalib READ onBeginCalib WRITE setOnBeginCalib)
-    Q_PROPERTY(TPCIEvent OnGetCardString READ onGetCardString WRITE setOnGetCardString)
-    Q_PROPERTY(TCalibEvent OnGetCalibString READ onGetCalibString WRITE setOnGetCalibString)
-    Q_PROPERTY(TNotifyEvent OnStopButtonClick READ onStopButtonClick WRITE setOnStopButtonClick)
-    Q_PROPERTY(TNotifyEvent OnStartButtonClick READ onStartButtonClick WRITE setOnStartButtonClick)
 
 public:
     // The maker's PCI vendor ID: only records carrying it are offered to OnGetCardString.
@@ -78,23 +72,6 @@ public:
     bool bSeries() const { return m_bSeries; }
     void setBSeries(bool value);
 
-    // Assigning restarts the timer's period when it runs, hence a setter instead of a public field.
-    TNotifyEvent onBeginCalib() const { return m_onBeginCalib; }
-    void setOnBeginCalib(const TNotifyEvent& handler);
-
-    TPCIEvent OnGetCardString;
-    TPCIEvent onGetCardString() const { return OnGetCardString; }
-    void setOnGetCardString(const TPCIEvent& handler) { OnGetCardString = handler; }
-    TCalibEvent OnGetCalibString;
-    TCalibEvent onGetCalibString() const { return OnGetCalibString; }
-    void setOnGetCalibString(const TCalibEvent& handler) { OnGetCalibString = handler; }
-    TNotifyEvent OnStopButtonClick;
-    TNotifyEvent onStopButtonClick() const { return OnStopButtonClick; }
-    void setOnStopButtonClick(const TNotifyEvent& handler) { OnStopButtonClick = handler; }
-    TNotifyEvent OnStartButtonClick;
-    TNotifyEvent onStartButtonClick() const { return OnStartButtonClick; }
-    void setOnStartButtonClick(const TNotifyEvent& handler) { OnStartButtonClick = handler; }
-
     // The form the windows belong to: set explicitly, else the window of the parent widget.
     QWidget* mainForm() const;
     void setMainForm(QWidget* form);
@@ -108,23 +85,23 @@ public:
     void AppIdle(QObject* sender, bool& done);
     // Builds everything from the property values of this moment; a second call does nothing.
     void BuildWindows();
-    void CloseButtonClick(QObject* sender);
-    void DisplayPCIClick(QObject* sender);
 
     // Calibration: panels are held by weak references and looked up at every use.
-    void registerCalibPanel(TComboBox* readout, TButton* startStopButton, QWidget* hiddenControl);
+    void registerCalibPanel(QComboBox* readout, QPushButton* startStopButton, QWidget* hiddenControl);
     void startCalibration();
     void StopCalibration();
     void SetCalibrating(bool value);
     bool calibrating() const { return m_calibrating; }
     void ShowChannel(quint8 channel, const QString& text);
 
-    void UpdateTimer();
+    // Restarts the 100 ms period while a calibration runs or the help window is pending; false when
+    // the timer could not be had (reported to the user).
+    bool UpdateTimer();
     bool timerActive() const { return m_timer.isActive(); }
     bool helpPending() const { return m_helpPending; }
 
     // Built windows and title line; null until BuildWindows ran (the main form owns them).
-    QPointer<TLabel> HeaderLabel;
+    QPointer<QLabel> HeaderLabel;
     QPointer<TPCIForm> PCIForm;
     QPointer<THelpForm> HelpForm;
     QPointer<TTechForm> TechForm;
@@ -143,22 +120,51 @@ public:
     static void fitToControls(TForm& form);
     // Half-to-even rounding of computed pixel sizes.
     static int roundHalfEven(double value);
+    // The pieces the windows are built of: a read-only text view with a vertical scroll bar whose
+    // lines wrap, and a button that Esc presses (its "cancel" property, read by TForm).
+    static QPlainTextEdit* makeTextView(QWidget* parent, const QString& name, const QRect& geometry);
+    static QPushButton* makeCancelButton(QWidget* parent, const QString& name, const QString& caption,
+                                         const QRect& geometry);
+
+public slots:
+    // Hides the window of the button that was clicked.
+    void CloseButtonClick();
+    // Shows the installed-cards window again.
+    void DisplayPCIClick();
+
+signals:
+    // At the start of every calibration cycle. Connecting or disconnecting a handler restarts a
+    // running timer's period.
+    void beginCalib();
+    // Text line for one 64-byte PCI configuration header; left empty, the card is left out.
+    void getCardString(const quint8* pcc, QString& text);
+    // Reading text for one channel; the handler clears itsAllBad when the reading is usable.
+    void getCalibString(quint8 channel, bool& itsAllBad, QString& text);
+    // What the calibration panels' buttons do while a calibration runs, and once it stopped.
+    void stopButtonClick();
+    void startButtonClick();
 
 protected:
     void timerEvent(QTimerEvent* event) override;
+    void connectNotify(const QMetaMethod& signal) override;
+    void disconnectNotify(const QMetaMethod& signal) override;
 
 private:
     struct CalibPanel {
-        QPointer<TComboBox> readout;
-        QPointer<TButton> startStopButton;
+        QPointer<QComboBox> readout;
+        QPointer<QPushButton> startStopButton;
         QPointer<QWidget> hiddenControl;
     };
 
     void TimerTick();
     void pollCycle();
+    void runCycle();
     void buildHeaderLabel(QWidget* form);
-    bool buildCardList(QWidget* form);
-    bool scanRegistry();
+    // Whether a card was found; nothing when the registry's data could not be read.
+    std::optional<bool> buildCardList(QWidget* form);
+    std::optional<bool> scanRegistry();
+    bool hasCardHandler() const;
+    void rewireButton(QPushButton* button, void (TSetupSupporter::*clickSignal)(), const QString& caption);
 
     QString m_companyName;
     QString m_cardNameA;
@@ -169,17 +175,13 @@ private:
     quint8 m_channels = 8;
     bool m_changeButtons = true;
     bool m_bSeries = true;
-    TNotifyEvent m_onBeginCalib;
 
     bool m_helpPending = false;
     bool m_calibrating = false;
     bool m_built = false;
-    bool m_reportOpen = false;
+    bool m_inCycle = false; // a polling cycle runs; the timer rests until it ends
     QBasicTimer m_timer;
     QPointer<QWidget> m_mainForm;
     RegistryStore* m_registry = nullptr;
     QList<CalibPanel> m_calibPanels;
 };
-
-Q_DECLARE_METATYPE(TPCIEvent)
-Q_DECLARE_METATYPE(TCalibEvent)

@@ -5,10 +5,11 @@
 
 #include "Application.h"
 #include "MessageService.h"
-#include "TButton.h"
-#include "TComboBox.h"
 
+#include <QComboBox>
+#include <QMetaMethod>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 #include <utility>
 
@@ -16,7 +17,8 @@ namespace {
 constexpr int kMaxCalibPanels = 256;
 } // namespace
 
-void TSetupSupporter::registerCalibPanel(TComboBox* readout, TButton* startStopButton, QWidget* hiddenControl)
+void TSetupSupporter::registerCalibPanel(QComboBox* readout, QPushButton* startStopButton,
+                                         QWidget* hiddenControl)
 {
     if (m_calibPanels.size() >= kMaxCalibPanels)
         throw AppError(
@@ -27,26 +29,31 @@ void TSetupSupporter::registerCalibPanel(TComboBox* readout, TButton* startStopB
 void TSetupSupporter::startCalibration()
 {
     for (const CalibPanel& panel : std::as_const(m_calibPanels)) {
-        if (TComboBox* readout = panel.readout) {
+        if (QComboBox* readout = panel.readout) {
             for (int channel = readout->count(); channel < m_channels; ++channel)
                 readout->addItem(QStringLiteral("Channel %1\t").arg(channel));
         }
-        if (TButton* button = panel.startStopButton; button && m_changeButtons) {
-            button->OnClick = OnStopButtonClick;
-            button->setCaption(QStringLiteral("Stop"));
-        }
+        if (QPushButton* button = panel.startStopButton; button && m_changeButtons)
+            rewireButton(button, &TSetupSupporter::stopButtonClick, QStringLiteral("Stop"));
     }
     SetCalibrating(true);
+}
+
+// The button's click now does only what `clickSignal` stands for: whatever it did before goes.
+void TSetupSupporter::rewireButton(QPushButton* button, void (TSetupSupporter::*clickSignal)(),
+                                   const QString& caption)
+{
+    disconnect(button, &QAbstractButton::clicked, nullptr, nullptr);
+    connect(button, &QAbstractButton::clicked, this, clickSignal);
+    button->setText(caption);
 }
 
 void TSetupSupporter::StopCalibration()
 {
     if (m_changeButtons) {
         for (const CalibPanel& panel : std::as_const(m_calibPanels)) {
-            if (TButton* button = panel.startStopButton) {
-                button->OnClick = OnStartButtonClick;
-                button->setCaption(QStringLiteral("Start"));
-            }
+            if (QPushButton* button = panel.startStopButton)
+                rewireButton(button, &TSetupSupporter::startButtonClick, QStringLiteral("Start"));
         }
     }
     SetCalibrating(false);
@@ -64,7 +71,7 @@ void TSetupSupporter::ShowChannel(quint8 channel, const QString& text)
 {
     const QString line = QStringLiteral("Channel ") + QString::number(channel) + u'\t' + text;
     for (const CalibPanel& panel : std::as_const(m_calibPanels)) {
-        TComboBox* readout = panel.readout;
+        QComboBox* readout = panel.readout;
         if (!readout)
             continue;
         while (readout->count() <= channel)
@@ -76,14 +83,29 @@ void TSetupSupporter::ShowChannel(quint8 channel, const QString& text)
 void TSetupSupporter::pollCycle()
 {
     const QPointer<TSetupSupporter> self(this);
-    if (m_onBeginCalib)
-        m_onBeginCalib(this);
+    m_inCycle = true;
+    m_timer.stop();
+    runCycle();
+    if (!self)
+        return;
+    m_inCycle = false;
+    UpdateTimer();
+}
+
+// One cycle. It ends early when a handler stopped the calibration (or destroyed the supporter).
+void TSetupSupporter::runCycle()
+{
+    const QPointer<TSetupSupporter> self(this);
+    const auto goOn = [&] { return self && m_calibrating; };
+    emit beginCalib();
+    if (!goOn())
+        return;
 
     MessageRequest box;
     box.icon = MsgIcon::Warning;
     box.topmost = true;
 
-    if (!OnGetCalibString) {
+    if (!isSignalConnected(QMetaMethod::fromSignal(&TSetupSupporter::getCalibString))) {
         SetCalibrating(false);
         box.caption = QStringLiteral("OnGetCalibString Not Assigned");
         box.text = QStringLiteral("Error: calibration begun, but OnGetCalibString isn't assigned.");
@@ -102,7 +124,10 @@ void TSetupSupporter::pollCycle()
 
     bool itsAllBad = true;
     for (int channel = 0; channel < m_channels; ++channel) {
-        const QString text = OnGetCalibString(this, static_cast<quint8>(channel), itsAllBad);
+        QString text;
+        emit getCalibString(static_cast<quint8>(channel), itsAllBad, text);
+        if (!goOn())
+            return;
         ShowChannel(static_cast<quint8>(channel), text);
     }
 

@@ -15,7 +15,7 @@ QString TSetupSupporter::notFoundCaption(const QString& cardName, bool bSeries)
 
 QString TSetupSupporter::helpText() const
 {
-    return helpText(m_companyName, cardName(), m_bSeries, m_multiPort, static_cast<bool>(OnGetCardString));
+    return helpText(m_companyName, cardName(), m_bSeries, m_multiPort, hasCardHandler());
 }
 
 QString TSetupSupporter::helpText(const QString& companyName, const QString& cardName, bool bSeries,

@@ -1,32 +1,24 @@
 #include "TTechForm.h"
 
 #include "Anchors.h"
-#include "TButton.h"
-#include "TMemo.h"
 #include "TSetupSupporter.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRect>
 
 TTechForm::TTechForm(QWidget* mainForm, const QString& text)
     : TForm(mainForm, Qt::Window | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("TechForm"));
-    setCaption(QStringLiteral("Technical Support"));
+    setWindowTitle(QStringLiteral("Technical Support"));
     QWidget* client = clientArea();
 
-    TechMemo = new TMemo(client);
-    TechMemo->setObjectName(QStringLiteral("TechMemo"));
-    TechMemo->setAccessibleName(QStringLiteral("TechMemo"));
-    TechMemo->setGeometry(8, 8, 305, 89);
-    TechMemo->setReadOnlyState(true);
-    TechMemo->setScrollBars(TMemo::ssVertical);
-    TechMemo->setWordWrap(true);
+    TechMemo = TSetupSupporter::makeTextView(client, QStringLiteral("TechMemo"), QRect(8, 8, 305, 89));
     TechMemo->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 
-    CloseButton = new TButton(client);
-    CloseButton->setObjectName(QStringLiteral("CloseButton"));
-    CloseButton->setAccessibleName(QStringLiteral("Close"));
-    CloseButton->setGeometry(165, 105, 73, 25);
-    CloseButton->setCancel(true);
-    CloseButton->setCaption(QStringLiteral("Close"));
+    CloseButton = TSetupSupporter::makeCancelButton(client, QStringLiteral("CloseButton"),
+                                                    QStringLiteral("Close"), QRect(165, 105, 73, 25));
 
     TSetupSupporter::fitToControls(*this);
     Anchors::setAnchors(TechMemo, Anchors::akLeft | Anchors::akTop | Anchors::akRight | Anchors::akBottom);

@@ -6,8 +6,8 @@
 
 #include <QString>
 
-class TButton;
-class TMemo;
+class QPlainTextEdit;
+class QPushButton;
 
 class TTechForm : public TForm {
     Q_OBJECT
@@ -16,6 +16,6 @@ public:
     // `mainForm` owns the window; `text` may hold CR LF line breaks.
     TTechForm(QWidget* mainForm, const QString& text);
 
-    TMemo* TechMemo;
-    TButton* CloseButton;
+    QPlainTextEdit* TechMemo;
+    QPushButton* CloseButton;
 };

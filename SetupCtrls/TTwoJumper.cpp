@@ -2,12 +2,15 @@
 
 #include "TRadioPanel.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRect>
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace {
 
@@ -64,22 +67,72 @@ void drawShape(QImage& image, const Shape& s, QRgb outline, QRgb fill)
     }
 }
 
+// Qt's own interface for buttons toggles a checkable button without clicking it, which would
+// change the glyph behind the form's back: here a screen reader's toggle is a click, as a mouse
+// click is, so the radio handling and clicked() follow.
+class JumperAccessible : public QAccessibleWidget {
+public:
+    explicit JumperAccessible(TTwoJumper* glyph) : QAccessibleWidget(glyph, QAccessible::CheckBox) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = glyph()->closed();
+        return s;
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names;
+        if (widget()->isEnabled())
+            names << toggleAction();
+        return names + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& actionName) override
+    {
+        if (actionName == toggleAction())
+            glyph()->click(); // does nothing when disabled
+        else
+            QAccessibleWidget::doAction(actionName);
+    }
+
+private:
+    TTwoJumper* glyph() const { return static_cast<TTwoJumper*>(widget()); }
+};
+
+QAccessibleInterface* jumperAccessibleFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("TTwoJumper") && object != nullptr && object->isWidgetType())
+        return new JumperAccessible(static_cast<TTwoJumper*>(object));
+    return nullptr;
+}
+
 } // namespace
 
-TTwoJumper::TTwoJumper(QWidget* parent) : QWidget(parent)
+TTwoJumper::TTwoJumper(QWidget* parent) : QAbstractButton(parent)
 {
+    static std::once_flag factoryInstalled;
+    std::call_once(factoryInstalled, [] { QAccessible::installFactory(jumperAccessibleFactory); });
+    setCheckable(true);
+    setFocusPolicy(Qt::NoFocus);
     resize(34, 18);
-    // Users and screen readers find the glyph by its component name.
-    connect(this, &QObject::objectNameChanged, this,
-            [this](const QString& name) { setAccessibleName(name); });
+    connect(this, &QAbstractButton::toggled, this, &TTwoJumper::closedChanged);
+    // Screen readers name the glyph after its component until the form gives it the jumper's
+    // label on the card.
+    connect(this, &QObject::objectNameChanged, this, [this](const QString& name) {
+        if (accessibleName().isEmpty() || accessibleName() == FAutoName)
+            setAccessibleName(name);
+        FAutoName = name;
+    });
 }
 
 void TTwoJumper::setClosed(bool value)
 {
-    if (FClosed == value)
+    if (isChecked() == value)
         return;
-    FClosed = value;
-    update();
+    setChecked(value); // repaints and emits closedChanged
 }
 
 void TTwoJumper::setBaseColor(TColor value)
@@ -124,43 +177,21 @@ void TTwoJumper::setBorderStyle(TBorderStyle value)
     update();
 }
 
-void TTwoJumper::click()
+void TTwoJumper::nextCheckState()
 {
-    FClosed = !FClosed; // the setter's comparison is bypassed on purpose
-    update();
+    setChecked(!isChecked());
     QWidget* parent = parentWidget();
     if (parent != nullptr && parent->metaObject() == &TRadioPanel::staticMetaObject) {
         auto* panel = static_cast<TRadioPanel*>(parent);
         if (panel->radioEnabled())
             panel->JumperClicked(this);
     }
-    // A copy, so that a handler may reassign OnClick while it runs.
-    const TNotifyEvent handler = OnClick;
-    invokeGuarded(handler, this);
-}
-
-void TTwoJumper::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton)
-        FLeftPressed = true;
-    event->accept();
-}
-
-void TTwoJumper::mouseReleaseEvent(QMouseEvent* event)
-{
-    event->accept();
-    if (event->button() != Qt::LeftButton || !FLeftPressed)
-        return;
-    FLeftPressed = false;
-    if (rect().contains(event->position().toPoint()))
-        click();
 }
 
 void TTwoJumper::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    // The second press of a double click is no click; its release must not complete one.
-    if (event->button() == Qt::LeftButton)
-        FLeftPressed = false;
+    // The second press of a double click is no press (a button would take it as one), so its
+    // release completes no second click.
     event->accept();
 }
 
@@ -179,9 +210,10 @@ void TTwoJumper::drawCanonical(int dw, int dh)
 
     FDrawBitmap.fill(toQColor(backgroundColor()));
 
-    const QRgb fill = toQColor(FClosed ? FJumperColor : FBaseColor).rgb();
+    const bool capFitted = closed();
+    const QRgb fill = toQColor(capFitted ? FJumperColor : FBaseColor).rgb();
     const QRgb outline = FBorderStyle == bsSingle ? toQColor(clBlack).rgb() : fill;
-    if (FClosed) {
+    if (capFitted) {
         drawShape(FDrawBitmap, Shape{0, 0, dw, dh}, outline, fill);
     } else {
         const double corner = (dh / 2) / 2.0; // radius of a corner ellipse DH div 2 across

@@ -1,3 +1,6 @@
+// Route the widget mouse helpers through the window, as real input arrives.
+#define QTEST_QPA_MOUSE_HANDLING
+
 #include "Anchors.h"
 #include "LayoutReader.h"
 #include "Registration.h"
@@ -8,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaProperty>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
 #include <memory>
@@ -30,6 +34,35 @@ public:
     using TRadioPanel::TRadioPanel;
 };
 
+namespace {
+
+// The signal a layout event names, as the layout reader looks it up.
+QByteArray eventSignal(const QMetaObject* mo, const char* event)
+{
+    const int index = mo->indexOfClassInfo(event);
+    return index < 0 ? QByteArray() : QByteArray(mo->classInfo(index).value());
+}
+
+// A form's handlers: each logs what it heard and from whom.
+class HandlerLog : public QObject {
+    Q_OBJECT
+public:
+    QStringList log;
+    QList<QObject*> enterSenders;
+
+public slots:
+    void radioChange(TTwoJumper* jumper) { log << "radio " + jumper->objectName(); }
+    void click() { log << "click " + sender()->objectName(); }
+    void enter() { enterSenders << sender(); }
+};
+
+void clickGlyph(TTwoJumper* glyph)
+{
+    QTest::mouseClick(glyph, Qt::LeftButton, {}, glyph->rect().center());
+}
+
+} // namespace
+
 class TestRadioPanel : public QObject {
     Q_OBJECT
 
@@ -38,6 +71,8 @@ private slots:
     void cleanup();
 
     void defaults();
+    void changesNotify_data();
+    void changesNotify();
     void painting_data();
     void painting();
     void linesAreCopied_data();
@@ -87,14 +122,49 @@ void TestRadioPanel::defaults()
     QCOMPARE(panel->bevelOuter(), TRadioPanel::bvNone);
     QVERIFY(!panel->inPopup());
     QVERIFY(panel->windowTitle().isEmpty());
-    QVERIFY(!panel->OnRadioChange && !panel->OnActivate && !panel->OnDeactivate && !panel->OnEnter);
 
     const QMetaObject* mo = panel->metaObject();
     QStringList names;
-    for (int i = mo->propertyOffset(); i < mo->propertyCount(); ++i)
+    for (int i = mo->propertyOffset(); i < mo->propertyCount(); ++i) {
         names << QString::fromLatin1(mo->property(i).name());
-    QCOMPARE(names, (QStringList{"RadioEnabled", "Lines", "MemoHeight", "FinalAnchors", "Color", "BevelOuter",
-                                 "OnRadioChange", "OnActivate", "OnDeactivate", "OnEnter"}));
+        QVERIFY2(mo->property(i).hasNotifySignal(), mo->property(i).name());
+    }
+    QCOMPARE(names,
+             (QStringList{"RadioEnabled", "Lines", "MemoHeight", "FinalAnchors", "Color", "BevelOuter"}));
+    QCOMPARE(eventSignal(mo, "OnRadioChange"), QByteArray("radioChange"));
+    QCOMPARE(eventSignal(mo, "OnActivate"), QByteArray("activate"));
+    QCOMPARE(eventSignal(mo, "OnDeactivate"), QByteArray("deactivate"));
+    QCOMPARE(eventSignal(mo, "OnEnter"), QByteArray("entered"));
+}
+
+void TestRadioPanel::changesNotify_data()
+{
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QVariant>("otherValue");
+
+    QTest::newRow("RadioEnabled") << QByteArray("RadioEnabled") << QVariant(true);
+    QTest::newRow("Lines") << QByteArray("Lines") << QVariant(QStringList{"a line"});
+    QTest::newRow("MemoHeight") << QByteArray("MemoHeight") << QVariant(80);
+    QTest::newRow("FinalAnchors") << QByteArray("FinalAnchors")
+                                  << QVariant::fromValue(Anchors::TAnchors(akLeft | akBottom));
+    QTest::newRow("Color") << QByteArray("Color") << QVariant(quint32(0x00FF00));
+    QTest::newRow("BevelOuter") << QByteArray("BevelOuter") << QVariant::fromValue(TRadioPanel::bvRaised);
+}
+
+// A change is announced once; setting the value the panel already has announces nothing.
+void TestRadioPanel::changesNotify()
+{
+    QFETCH(QByteArray, property);
+    QFETCH(QVariant, otherValue);
+
+    const QMetaProperty meta = panel->metaObject()->property(panel->metaObject()->indexOfProperty(property));
+    QSignalSpy spy(panel, meta.notifySignal());
+    QVERIFY(panel->setProperty(property, panel->property(property)));
+    QCOMPARE(spy.size(), 0);
+    QVERIFY(panel->setProperty(property, otherValue));
+    QVERIFY(panel->setProperty(property, otherValue));
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(panel->property(property), otherValue);
 }
 
 void TestRadioPanel::painting_data()
@@ -227,24 +297,33 @@ void TestRadioPanel::radio()
     for (int i = 0; i < 3; ++i) {
         auto* glyph = new TTwoJumper(panel);
         glyph->setObjectName(QStringLiteral("Jumper%1").arg(i));
+        glyph->move(5 + 40 * i, 5);
         glyph->setClosed(before[i]);
         glyphs << glyph;
     }
     // Bystanders the radio behaviour must leave alone.
-    new QLabel("label", panel);
+    (new QLabel("label", panel))->move(100, 70);
     auto* derived = new DerivedJumper(panel);
+    derived->move(125, 5);
     derived->setClosed(true);
     auto* nestedBox = new QWidget(panel);
+    nestedBox->setGeometry(5, 40, 60, 30);
     auto* nested = new TTwoJumper(nestedBox);
     nested->setObjectName("Nested");
+    nested->move(5, 5);
     glyphs << nested;
 
-    QStringList log;
-    panel->OnRadioChange = [&](QObject* sender) { log << "radio " + sender->objectName(); };
+    HandlerLog handlers;
+    connect(panel, &TRadioPanel::radioChange, &handlers, &HandlerLog::radioChange);
     for (TTwoJumper* glyph : glyphs)
-        glyph->OnClick = [&](QObject* sender) { log << "click " + sender->objectName(); };
+        connect(glyph, &TTwoJumper::clicked, &handlers, &HandlerLog::click);
+    QSignalSpy radioSpy(panel, &TRadioPanel::radioChange);
+    panel->show();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
 
-    glyphs[clicked]->click();
+    clickGlyph(glyphs[clicked]);
+    const QStringList& log = handlers.log;
 
     for (int i = 0; i < 3; ++i)
         QCOMPARE(glyphs[i]->closed(), after[i]);
@@ -256,6 +335,9 @@ void TestRadioPanel::radio()
         expected << "radio " + glyphs[clicked]->objectName(); // the glyph, not the panel
     expected << "click " + glyphs[clicked]->objectName();
     QCOMPARE(log, expected);
+    QCOMPARE(radioSpy.size(), radioChange ? 1 : 0);
+    if (radioChange)
+        QCOMPARE(qvariant_cast<TTwoJumper*>(radioSpy.at(0).at(0)), glyphs[clicked]);
 }
 
 void TestRadioPanel::derivedPanelHasNoRadioBehaviour()
@@ -264,14 +346,17 @@ void TestRadioPanel::derivedPanelHasNoRadioBehaviour()
     derived->setRadioEnabled(true);
     auto* first = new TTwoJumper(derived);
     auto* second = new TTwoJumper(derived);
+    second->move(50, 0);
     second->setClosed(true);
-    int radioChanges = 0;
-    derived->OnRadioChange = [&](QObject*) { ++radioChanges; };
+    QSignalSpy radioChanges(derived, &TRadioPanel::radioChange);
+    derived->show();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
 
-    first->click();
+    clickGlyph(first);
     QCOMPARE(first->closed(), true);
     QCOMPARE(second->closed(), true);
-    QCOMPARE(radioChanges, 0);
+    QCOMPARE(radioChanges.size(), 0);
 }
 
 void TestRadioPanel::onEnter_data()
@@ -305,8 +390,9 @@ void TestRadioPanel::onEnter()
     box->setGeometry(0, 60, 190, 35);
     addEdit(box, "Deep", 5);
 
-    QList<QObject*> senders;
-    panel->OnEnter = [&](QObject* sender) { senders << sender; };
+    HandlerLog handlers;
+    connect(panel, &TRadioPanel::entered, &handlers, &HandlerLog::enter);
+    const QList<QObject*>& senders = handlers.enterSenders;
     panel->show();
     form->show();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));

@@ -1,21 +1,23 @@
-#include "RichTextProbe.h"
 #include "Application.h"
-#include "MessageService.h"
 #include "RegistryStore.h"
+#include "RichTextProbe.h"
+#include "ScriptedMessageService.h"
 #include "TBoardImage.h"
-#include "TButton.h"
 #include "TForm.h"
 #include "THelpForm.h"
-#include "TLabel.h"
-#include "TMainMenu.h"
-#include "TMemo.h"
-#include "TMenuItem.h"
 #include "TPCIForm.h"
 #include "TSetupSupporter.h"
 #include "TTechForm.h"
 
+#include <QAction>
 #include <QEventLoop>
 #include <QFont>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMetaMethod>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -55,16 +57,59 @@ struct Fixture {
     }
 
     // A "&File" menu holding "&Exit", as the setup program's form has.
-    TMenuItem* addFileMenu(const QString& caption = QStringLiteral("&File"))
+    QMenu* addFileMenu(const QString& caption = QStringLiteral("&File"))
     {
-        auto* menu = new TMainMenu(form.get());
-        form->setMenuBar(menu);
-        auto* file = new TMenuItem(menu);
-        file->setCaption(caption);
-        auto* exit = new TMenuItem(file);
-        exit->setCaption(QStringLiteral("&Exit"));
+        auto* bar = new QMenuBar(form.get());
+        bar->setNativeMenuBar(false);
+        form->setMenuBar(bar);
+        QMenu* file = bar->addMenu(caption);
+        file->addAction(QStringLiteral("&Exit"));
         return file;
     }
+
+    // Attaches a handler that leaves every card out.
+    void attachEmptyCardHandler()
+    {
+        QObject::connect(sup, &TSetupSupporter::getCardString, sup, [](const quint8*, QString&) {});
+    }
+};
+
+// The lines of a text view, one entry per line.
+QStringList linesOf(const QPlainTextEdit* view)
+{
+    const QString text = view->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
+bool isCancelButton(const QPushButton* button)
+{
+    return button->property("cancel").toBool();
+}
+
+// The application's card handler: "Card <device>" for each record, nothing for device 0.
+class CardHandler : public QObject {
+    Q_OBJECT
+public:
+    explicit CardHandler(TSetupSupporter* sup) : m_sup(sup) {}
+    int called = 0;
+
+public slots:
+    void cardString(const quint8* pcc, QString& text)
+    {
+        ++called;
+        if (sender() != m_sup) {
+            text = QStringLiteral("wrong sender");
+            return;
+        }
+        const quint16 device = qFromLittleEndian<quint16>(pcc + 2);
+        if (pcc[63] != quint8(device & 0xFF))
+            text = QStringLiteral("wrong record");
+        else if (device != 0)
+            text = QStringLiteral("Card %1").arg(device);
+    }
+
+private:
+    TSetupSupporter* m_sup;
 };
 
 // Runs a real event loop (idle moments come only when it waits) until the idle hook has run.
@@ -155,9 +200,24 @@ void TestSetupSupporter::defaults()
     QVERIFY(sup.setProperty("Channels", QVariant::fromValue<quint8>(3)));
     QCOMPARE(sup.channels(), quint8(3));
     QVERIFY(sup.setProperty("bSeries", false));
-    QVERIFY(sup.setProperty("OnGetCardString", QVariant::fromValue(TPCIEvent(
-                                                   [](QObject*, const quint8*) { return QString(); }))));
-    QVERIFY(sup.OnGetCardString);
+
+    // Each event names the signal a layout's handler is connected to.
+    const QMetaObject* mo = sup.metaObject();
+    const struct {
+        const char* event;
+        QMetaMethod signal;
+    } events[] = {
+        {"OnBeginCalib", QMetaMethod::fromSignal(&TSetupSupporter::beginCalib)},
+        {"OnGetCardString", QMetaMethod::fromSignal(&TSetupSupporter::getCardString)},
+        {"OnGetCalibString", QMetaMethod::fromSignal(&TSetupSupporter::getCalibString)},
+        {"OnStopButtonClick", QMetaMethod::fromSignal(&TSetupSupporter::stopButtonClick)},
+        {"OnStartButtonClick", QMetaMethod::fromSignal(&TSetupSupporter::startButtonClick)},
+    };
+    for (const auto& e : events) {
+        const int index = mo->indexOfClassInfo(e.event);
+        QVERIFY2(index >= 0, e.event);
+        QCOMPARE(QByteArray(mo->classInfo(index).value()), e.signal.name());
+    }
 }
 
 void TestSetupSupporter::helpText_data()
@@ -201,7 +261,7 @@ void TestSetupSupporter::helpText()
     sup.setUseCardNameB(useCardNameB);
     sup.setMultiPort(multiPort);
     if (cardHandler)
-        sup.OnGetCardString = [](QObject*, const quint8*) { return QString(); };
+        connect(&sup, &TSetupSupporter::getCardString, &sup, [](const quint8*, QString&) {});
 
     QString expected =
         QStringLiteral(
@@ -329,7 +389,7 @@ void TestSetupSupporter::helpWindowAtTestScreen()
     THelpForm* help = f.sup->HelpForm;
     QVERIFY(help);
     QCOMPARE(help->parentWidget(), f.form.get());
-    QCOMPARE(help->caption(), QStringLiteral("Help"));
+    QCOMPARE(help->windowTitle(), QStringLiteral("Help"));
     QVERIFY(help->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QTRY_VERIFY(help->isVisible());
 
@@ -337,16 +397,18 @@ void TestSetupSupporter::helpWindowAtTestScreen()
     // The text view grew with the window; the buttons kept 8 pixels to the bottom edge and their
     // centres at a third and two thirds of the width.
     QCOMPARE(help->HelpRich->geometry(), QRect(0, 24, 1041, 73 + 333));
-    for (TButton* button : {help->CloseButton, help->StartButton}) {
+    for (QPushButton* button : {help->CloseButton, help->StartButton}) {
         QCOMPARE(button->size(), QSize(73, 25));
         QCOMPARE(button->geometry().bottom() + 1, 471 - 8);
     }
     QVERIFY(qAbs(help->CloseButton->geometry().center().x() - 1041 / 3) <= 1);
     QVERIFY(qAbs(help->StartButton->geometry().center().x() - 2 * 1041 / 3) <= 1);
-    QCOMPARE(help->CloseButton->caption(), QStringLiteral("Close"));
-    QCOMPARE(help->StartButton->caption(), QStringLiteral("Start"));
-    QVERIFY(help->CloseButton->cancel() && help->StartButton->cancel());
-    QCOMPARE(help->HelpLabel->caption(), QStringLiteral("How to use this program"));
+    QCOMPARE(help->CloseButton->text(), QStringLiteral("Close"));
+    QCOMPARE(help->StartButton->text(), QStringLiteral("Start"));
+    QCOMPARE(help->CloseButton->accessibleName(), QStringLiteral("Close"));
+    QCOMPARE(help->StartButton->accessibleName(), QStringLiteral("Start"));
+    QVERIFY(isCancelButton(help->CloseButton) && isCancelButton(help->StartButton));
+    QCOMPARE(help->HelpLabel->text(), QStringLiteral("How to use this program"));
     QCOMPARE(help->HelpLabel->width(), 1041);
     QCOMPARE(help->HelpLabel->font().pointSize(), 12);
     QVERIFY(help->HelpLabel->font().bold());
@@ -364,13 +426,13 @@ void TestSetupSupporter::techWindow()
     QVERIFY(tech);
     QVERIFY(!tech->isVisible());
     tech->show();
-    QCOMPARE(tech->caption(), QStringLiteral("Technical Support"));
+    QCOMPARE(tech->windowTitle(), QStringLiteral("Technical Support"));
     QVERIFY(tech->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QCOMPARE(tech->clientSize(), QSize(305, 122));
     QCOMPARE(tech->TechMemo->geometry(), QRect(0, 0, 305, 89));
     QCOMPARE(tech->CloseButton->geometry(), QRect(116, 97, 73, 25));
     QVERIFY(tech->TechMemo->isReadOnly());
-    QVERIFY(tech->CloseButton->cancel());
+    QVERIFY(isCancelButton(tech->CloseButton));
 
     const QStringList lines = {
         QStringLiteral(
@@ -382,7 +444,7 @@ void TestSetupSupporter::techWindow()
         QStringLiteral(
             "In order to provide the best and fastest support possible, we ask that you be at your "
             "computer when you call, and have the KELDO product manual and Software Master CD at hand.")};
-    QCOMPARE(tech->TechMemo->lines(), lines);
+    QCOMPARE(linesOf(tech->TechMemo), lines);
     QCOMPARE(TSetupSupporter::techText(QStringLiteral("KELDO"), kCallHow), lines.join(crlf));
 
     // Resizing keeps the memo filling the window and the button centred at the bottom.
@@ -413,13 +475,13 @@ void TestSetupSupporter::headerLabel()
     f.sup->setBSeries(bSeries);
     f.sup->setUseCardNameB(useCardNameB);
     f.sup->BuildWindows();
-    TLabel* label = f.sup->HeaderLabel;
+    QLabel* label = f.sup->HeaderLabel;
     // Beneath the form's other controls.
     QVERIFY(f.form->clientArea()->children().indexOf(label) <
             f.form->clientArea()->children().indexOf(panel));
     QVERIFY(label);
     QCOMPARE(label->objectName(), QStringLiteral("HeaderLabel"));
-    QCOMPARE(label->caption(), caption);
+    QCOMPARE(label->text(), caption);
     QCOMPARE(label->parentWidget(), f.form->clientArea());
     QVERIFY(label->isVisible());
     QCOMPARE(label->geometry().topLeft(), QPoint(0, 0));
@@ -432,7 +494,7 @@ void TestSetupSupporter::headerLabel()
     QTRY_COMPARE(label->width(), 1000);
     // Later property changes leave the built texts alone.
     f.sup->setCardNameA(QStringLiteral("OTHER"));
-    QCOMPARE(label->caption(), caption);
+    QCOMPARE(label->text(), caption);
 }
 
 void TestSetupSupporter::twoIdleMomentsBuildOnce()
@@ -446,7 +508,7 @@ void TestSetupSupporter::twoIdleMomentsBuildOnce()
     QCoreApplication::processEvents();
     QCOMPARE(f.form->findChildren<THelpForm*>().size(), 1);
     QCOMPARE(f.form->findChildren<TTechForm*>().size(), 1);
-    QCOMPARE(f.form->findChildren<TLabel*>(QStringLiteral("HeaderLabel"), Qt::FindChildrenRecursively).size(),
+    QCOMPARE(f.form->findChildren<QLabel*>(QStringLiteral("HeaderLabel"), Qt::FindChildrenRecursively).size(),
              1);
 }
 
@@ -519,7 +581,7 @@ void TestSetupSupporter::escHidesWindow()
 {
     QFETCH(QString, window);
     Fixture f;
-    f.sup->OnGetCardString = [](QObject*, const quint8*) { return QString(); };
+    f.attachEmptyCardHandler();
     f.sup->BuildWindows();
     TForm* target = window == QLatin1String("help")   ? static_cast<TForm*>(f.sup->HelpForm.data())
                     : window == QLatin1String("tech") ? static_cast<TForm*>(f.sup->TechForm.data())
@@ -534,12 +596,12 @@ void TestSetupSupporter::escHidesWindow()
 void TestSetupSupporter::noCardHandlerLeavesMenuAndRegistryAlone()
 {
     Fixture f;
-    TMenuItem* file = f.addFileMenu();
+    QMenu* file = f.addFileMenu();
     f.sup->BuildWindows();
     QVERIFY(!f.sup->PCIForm);
-    QCOMPARE(file->items().size(), 1);
+    QCOMPARE(file->actions().size(), 1);
     QCOMPARE(f.registry.openCount(), 0);
-    QCOMPARE(f.sup->HeaderLabel->caption(), QStringLiteral("TRELLIS-A Series Setup Program"));
+    QCOMPARE(f.sup->HeaderLabel->text(), QStringLiteral("TRELLIS-A Series Setup Program"));
 }
 
 void TestSetupSupporter::cardList_data()
@@ -592,25 +654,17 @@ void TestSetupSupporter::cardList()
         if (!records.isEmpty())
             f.registry.setBinary(kKey, QStringLiteral("PCICommonConfig"), records);
     }
-    int called = 0;
-    f.sup->OnGetCardString = [&](QObject* sender, const quint8* pcc) {
-        ++called;
-        if (sender != f.sup)
-            return QStringLiteral("wrong sender");
-        const quint16 device = qFromLittleEndian<quint16>(pcc + 2);
-        if (pcc[63] != quint8(device & 0xFF))
-            return QStringLiteral("wrong record");
-        return device == 0 ? QString() : QStringLiteral("Card %1").arg(device);
-    };
+    CardHandler handler(f.sup);
+    connect(f.sup, &TSetupSupporter::getCardString, &handler, &CardHandler::cardString);
     f.sup->BuildWindows();
 
     QVERIFY(f.sup->PCIForm);
     QVERIFY(f.sup->PCIForm->isVisible());
-    QCOMPARE(f.sup->PCIForm->PCIMemo->lines(), lines);
-    QCOMPARE(called, calls);
+    QCOMPARE(linesOf(f.sup->PCIForm->PCIMemo), lines);
+    QCOMPARE(handler.called, calls);
     const bool found = lines != QStringList{QStringLiteral("No Card Found In Registry")};
-    QCOMPARE(f.sup->HeaderLabel->caption(), found ? QStringLiteral("TRELLIS-A Series Setup Program")
-                                                  : QStringLiteral("No TRELLIS-A Series Card Found"));
+    QCOMPARE(f.sup->HeaderLabel->text(), found ? QStringLiteral("TRELLIS-A Series Setup Program")
+                                               : QStringLiteral("No TRELLIS-A Series Card Found"));
     QVERIFY(f.sup->timerActive()); // the help window still comes
 }
 
@@ -650,34 +704,39 @@ void TestSetupSupporter::cardListMenuEntry()
     QFETCH(QString, title);
 
     Fixture f;
-    TMenuItem* file = f.addFileMenu(fileCaption);
+    QMenu* file = f.addFileMenu(fileCaption);
     f.sup->setUseCardNameB(useCardNameB);
     f.sup->setBSeries(bSeries);
-    f.sup->OnGetCardString = [](QObject*, const quint8*) { return QStringLiteral("x"); };
+    connect(f.sup, &TSetupSupporter::getCardString, f.sup,
+            [](const quint8*, QString& text) { text = QStringLiteral("x"); });
     f.sup->BuildWindows();
 
-    QCOMPARE(f.sup->PCIForm->caption(), caption);
-    QCOMPARE(f.sup->HeaderLabel->caption(), title);
-    QCOMPARE(f.sup->PCIForm->PCIMemo->lines(), QStringList{QStringLiteral("No Card Found In Registry")});
-    const QList<TMenuItem*> items = file->items();
+    QCOMPARE(f.sup->PCIForm->windowTitle(), caption);
+    QCOMPARE(f.sup->HeaderLabel->text(), title);
+    QCOMPARE(linesOf(f.sup->PCIForm->PCIMemo), QStringList{QStringLiteral("No Card Found In Registry")});
+    const QList<QAction*> items = file->actions();
     if (entry.isEmpty()) {
         QCOMPARE(items.size(), 1);
         return;
     }
     QCOMPARE(items.size(), 2);
     QCOMPARE(items.at(0)->objectName(), QStringLiteral("DisplayPCI"));
-    QCOMPARE(items.at(0)->caption(), entry);
-    QCOMPARE(items.at(1)->caption(), QStringLiteral("&Exit"));
+    QCOMPARE(items.at(0)->text(), entry);
+    QCOMPARE(items.at(1)->text(), QStringLiteral("&Exit"));
 
+    // The user opens the File menu and picks the entry.
     f.sup->PCIForm->hide();
-    items.at(0)->click();
-    QVERIFY(f.sup->PCIForm->isVisible());
+    QMenuBar* bar = qobject_cast<QMenuBar*>(f.form->menuWidget());
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file->menuAction()).center());
+    QTRY_VERIFY(file->isVisible());
+    QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(items.at(0)).center());
+    QTRY_VERIFY(f.sup->PCIForm->isVisible());
 }
 
 void TestSetupSupporter::cardListWindowGeometry()
 {
     Fixture f;
-    f.sup->OnGetCardString = [](QObject*, const quint8*) { return QString(); };
+    f.attachEmptyCardHandler();
     f.sup->BuildWindows();
     TPCIForm* pci = f.sup->PCIForm;
     QCOMPARE(pci->objectName(), QStringLiteral("PCIForm"));
@@ -698,14 +757,15 @@ void TestSetupSupporter::cardListInvalidDataEndsBuild()
     ScriptedMessageService boxes;
     f.registry.setDWord(kKey, QStringLiteral("NumDevices"), 1);
     f.registry.setValue(kKey, QStringLiteral("PCICommonConfig"), {RegType::Sz, QByteArray("text")});
-    f.sup->OnGetCardString = [](QObject*, const quint8*) { return QStringLiteral("x"); };
+    connect(f.sup, &TSetupSupporter::getCardString, f.sup,
+            [](const quint8*, QString& text) { text = QStringLiteral("x"); });
     runUntilIdle(f);
     QCOMPARE(boxes.shown.size(), 1);
 
     QCOMPARE(boxes.shown.at(0).text, QStringLiteral("Invalid data type for 'PCICommonConfig'"));
     QCOMPARE(boxes.shown.at(0).icon, MsgIcon::Stop);
     QVERIFY(f.sup->PCIForm);
-    QCOMPARE(f.sup->HeaderLabel->caption(), QStringLiteral("HeaderLabel"));
+    QCOMPARE(f.sup->HeaderLabel->text(), QStringLiteral("HeaderLabel"));
     QVERIFY(!f.sup->helpPending());
     QVERIFY(!f.sup->timerActive());
     QVERIFY(!Application::hasOnIdle());

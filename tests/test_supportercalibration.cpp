@@ -1,10 +1,11 @@
 #include "Application.h"
-#include "MessageService.h"
-#include "TButton.h"
-#include "TComboBox.h"
+#include "ScriptedMessageService.h"
 #include "TSetupSupporter.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
 
@@ -14,27 +15,59 @@ namespace {
 struct Calib {
     QWidget host;
     TSetupSupporter sup;
-    QList<TComboBox*> readouts;
-    QList<TButton*> buttons;
+    QList<QComboBox*> readouts;
+    QList<QPushButton*> buttons;
     QList<QWidget*> hidden;
-    int startClicks = 0;
-    int stopClicks = 0;
+    QSignalSpy startClicks{&sup, &TSetupSupporter::startButtonClick};
+    QSignalSpy stopClicks{&sup, &TSetupSupporter::stopButtonClick};
 
     Calib()
     {
         for (int i = 0; i < 2; ++i) {
-            readouts << new TComboBox(&host);
-            buttons << new TButton(&host);
-            buttons.last()->setCaption(QStringLiteral("Go"));
+            readouts << new QComboBox(&host);
+            buttons << new QPushButton(QStringLiteral("Go"), &host);
+            buttons.last()->move(0, 30 * i);
             hidden << new QWidget(&host);
+            hidden.last()->setGeometry(100, 30 * i, 10, 10);
             sup.registerCalibPanel(readouts.last(), buttons.last(), hidden.last());
         }
-        sup.OnStartButtonClick = [this](QObject*) { ++startClicks; };
-        sup.OnStopButtonClick = [this](QObject*) { ++stopClicks; };
         host.show();
     }
 
-    QStringList captions() const { return {buttons.at(0)->caption(), buttons.at(1)->caption()}; }
+    QStringList captions() const { return {buttons.at(0)->text(), buttons.at(1)->text()}; }
+
+    // The application's reading handler.
+    template <class Handler> void onReading(Handler handler)
+    {
+        QObject::connect(&sup, &TSetupSupporter::getCalibString, &sup, handler);
+    }
+};
+
+// A reading handler that checks who asks: the supporter, as the layout's handler slot sees it.
+class ReadingHandler : public QObject {
+    Q_OBJECT
+public:
+    explicit ReadingHandler(const Calib& c) : m_c(c) {}
+    QList<int> polled;
+    bool shownAtOnce = true;
+    bool fromSupporter = true;
+
+public slots:
+    void reading(quint8 channel, bool& itsAllBad, QString& text)
+    {
+        if (sender() != &m_c.sup)
+            fromSupporter = false;
+        // The previous channel's line is written before the next channel is polled.
+        if (channel > 0 && m_c.readouts.at(1)->itemText(channel - 1) !=
+                               QStringLiteral("Channel %1\t%2 V").arg(channel - 1).arg(channel - 1))
+            shownAtOnce = false;
+        polled << channel;
+        itsAllBad = false;
+        text = QStringLiteral("%1 V").arg(channel);
+    }
+
+private:
+    const Calib& m_c;
 };
 
 } // namespace
@@ -49,6 +82,7 @@ private slots:
     void calibrationKeepsButtonsWhenNotToChange();
     void calibrationWithoutReadingHandler();
     void calibrationErrorReportPausesPolling();
+    void calibrationResumesAfterAHeldUpCycle();
     void calibrationSkipsDeletedControls();
     void calibrationBeginHandlerRestartsOnlyARunningTimer();
     void calibrationPanelsAreLimited();
@@ -59,32 +93,27 @@ void TestSupporterCalibration::calibrationPollsEveryChannel()
     Calib c;
     ScriptedMessageService boxes;
     c.sup.setChannels(3);
-    QList<int> polled;
-    bool shownAtOnce = true;
-    c.sup.OnGetCalibString = [&](QObject* sender, quint8 channel, bool& itsAllBad) {
-        if (sender != &c.sup)
-            return QStringLiteral("wrong sender");
-        // The previous channel's line is written before the next channel is polled.
-        if (channel > 0 && c.readouts.at(1)->itemText(channel - 1) !=
-                               QStringLiteral("Channel %1\t%2 V").arg(channel - 1).arg(channel - 1))
-            shownAtOnce = false;
-        polled << channel;
-        itsAllBad = false;
-        return QStringLiteral("%1 V").arg(channel);
-    };
+    ReadingHandler handler(c);
+    connect(&c.sup, &TSetupSupporter::getCalibString, &handler, &ReadingHandler::reading);
+    const QList<int>& polled = handler.polled;
+    // What the buttons did before a calibration goes when it starts.
+    int ownClicks = 0;
+    connect(c.buttons.at(0), &QPushButton::clicked, c.buttons.at(0), [&] { ++ownClicks; });
 
     c.sup.startCalibration();
     QVERIFY(c.sup.calibrating());
     QVERIFY(c.sup.timerActive());
     QCOMPARE(c.captions(), (QStringList{"Stop", "Stop"}));
     QTest::mouseClick(c.buttons.at(0), Qt::LeftButton);
-    QCOMPARE(c.stopClicks, 1);
+    QCOMPARE(c.stopClicks.size(), 1);
+    QCOMPARE(ownClicks, 0);
     QVERIFY(c.hidden.at(0)->isVisible());
 
     QTRY_VERIFY(polled.size() >= 6); // two cycles
     QCOMPARE(polled.mid(0, 6), (QList<int>{0, 1, 2, 0, 1, 2}));
-    QVERIFY(shownAtOnce);
-    for (TComboBox* readout : c.readouts) {
+    QVERIFY(handler.shownAtOnce);
+    QVERIFY(handler.fromSupporter);
+    for (QComboBox* readout : c.readouts) {
         QVERIFY(readout->count() >= 3);
         for (int channel = 0; channel < 3; ++channel)
             QCOMPARE(readout->itemText(channel), QStringLiteral("Channel %1\t%1 V").arg(channel));
@@ -97,7 +126,8 @@ void TestSupporterCalibration::calibrationPollsEveryChannel()
     QVERIFY(!c.sup.timerActive());
     QCOMPARE(c.captions(), (QStringList{"Start", "Start"}));
     QTest::mouseClick(c.buttons.at(1), Qt::LeftButton);
-    QCOMPARE(c.startClicks, 1);
+    QCOMPARE(c.startClicks.size(), 1);
+    QCOMPARE(c.stopClicks.size(), 1);
 }
 
 void TestSupporterCalibration::calibrationAllBadRetryThenCancel()
@@ -106,10 +136,10 @@ void TestSupporterCalibration::calibrationAllBadRetryThenCancel()
     ScriptedMessageService boxes;
     c.sup.setChannels(2);
     int calls = 0;
-    c.sup.OnGetCalibString = [&](QObject*, quint8 channel, bool&) {
+    c.onReading([&](quint8 channel, bool&, QString& text) {
         ++calls;
-        return QStringLiteral("bad %1").arg(channel);
-    };
+        text = QStringLiteral("bad %1").arg(channel);
+    });
     QList<bool> pollingDuringBox;
     boxes.responder = [&](const MessageRequest&) {
         pollingDuringBox << (c.sup.calibrating() || c.sup.timerActive());
@@ -136,8 +166,8 @@ void TestSupporterCalibration::calibrationAllBadRetryThenCancel()
     QVERIFY(!c.sup.timerActive());
     QCOMPARE(c.captions(), (QStringList{"Start", "Start"}));
     QTest::mouseClick(c.buttons.at(0), Qt::LeftButton);
-    QCOMPARE(c.startClicks, 1);
-    QCOMPARE(c.stopClicks, 0);
+    QCOMPARE(c.startClicks.size(), 1);
+    QCOMPARE(c.stopClicks.size(), 0);
 }
 
 void TestSupporterCalibration::calibrationWithoutChannels()
@@ -147,11 +177,10 @@ void TestSupporterCalibration::calibrationWithoutChannels()
     boxes.answers = {MsgButton::Cancel};
     c.sup.setChannels(0);
     int calls = 0;
-    c.sup.OnGetCalibString = [&](QObject*, quint8, bool& itsAllBad) {
+    c.onReading([&](quint8, bool& itsAllBad, QString&) {
         ++calls;
         itsAllBad = false;
-        return QString();
-    };
+    });
     c.sup.startCalibration();
     QTRY_COMPARE(boxes.shown.size(), 1);
     QCOMPARE(boxes.shown.at(0).caption, QStringLiteral("Total A/D failure"));
@@ -166,8 +195,8 @@ void TestSupporterCalibration::calibrationKeepsButtonsWhenNotToChange()
     boxes.answers = {MsgButton::Cancel};
     c.sup.setChangeButtons(false);
     int ownClicks = 0;
-    c.buttons.at(0)->OnClick = [&](QObject*) { ++ownClicks; };
-    c.sup.OnGetCalibString = [](QObject*, quint8, bool&) { return QString(); };
+    connect(c.buttons.at(0), &QPushButton::clicked, c.buttons.at(0), [&] { ++ownClicks; });
+    c.onReading([](quint8, bool&, QString&) {});
     c.sup.startCalibration();
     QCOMPARE(c.captions(), (QStringList{"Go", "Go"}));
     QTRY_COMPARE(boxes.shown.size(), 1);
@@ -175,15 +204,14 @@ void TestSupporterCalibration::calibrationKeepsButtonsWhenNotToChange()
     QCOMPARE(c.captions(), (QStringList{"Go", "Go"}));
     QTest::mouseClick(c.buttons.at(0), Qt::LeftButton);
     QCOMPARE(ownClicks, 1);
-    QCOMPARE(c.startClicks, 0);
+    QCOMPARE(c.startClicks.size(), 0);
 }
 
 void TestSupporterCalibration::calibrationWithoutReadingHandler()
 {
     Calib c;
     ScriptedMessageService boxes;
-    int begun = 0;
-    c.sup.setOnBeginCalib([&](QObject* sender) { begun += sender == &c.sup ? 1 : 100; });
+    QSignalSpy begun(&c.sup, &TSetupSupporter::beginCalib);
     c.sup.startCalibration();
     QTRY_COMPARE(boxes.shown.size(), 1);
     const MessageRequest& box = boxes.shown.at(0);
@@ -193,22 +221,24 @@ void TestSupporterCalibration::calibrationWithoutReadingHandler()
     QCOMPARE(box.icon, MsgIcon::Warning);
     QCOMPARE(box.defaultButton, MsgButton::Ok);
     QVERIFY(box.topmost);
-    QCOMPARE(begun, 1);
+    QCOMPARE(begun.size(), 1);
     QVERIFY(!c.sup.calibrating());
     QVERIFY(!c.sup.timerActive());
     QCOMPARE(c.captions(), (QStringList{"Start", "Start"}));
     QVERIFY(c.hidden.at(0)->isVisible()); // the cycle ended before hiding anything
 }
 
+// A handler that fails reports it through the application's error report and returns; no new
+// cycle starts while the report is open, and stopping the calibration there ends the cycle.
 void TestSupporterCalibration::calibrationErrorReportPausesPolling()
 {
     Calib c;
     ScriptedMessageService boxes;
     int calls = 0;
-    c.sup.OnGetCalibString = [&](QObject*, quint8, bool&) -> QString {
+    c.onReading([&](quint8, bool&, QString&) {
         ++calls;
-        throw AppError(QStringLiteral("A/D read failed"));
-    };
+        Application::showError(QStringLiteral("A/D read failed"));
+    });
     QList<bool> timerDuringReport;
     QList<int> callsDuringReport;
     boxes.responder = [&](const MessageRequest&) {
@@ -221,7 +251,7 @@ void TestSupporterCalibration::calibrationErrorReportPausesPolling()
     };
 
     c.sup.startCalibration();
-    QTRY_COMPARE(boxes.shown.size(), 3); // polling resumed after each report
+    QTRY_COMPARE(boxes.shown.size(), 3);
     QCOMPARE(boxes.shown.at(0).text, QStringLiteral("A/D read failed"));
     QCOMPARE(boxes.shown.at(0).caption, Application::title());
     QCOMPARE(boxes.shown.at(0).icon, MsgIcon::Stop);
@@ -229,6 +259,30 @@ void TestSupporterCalibration::calibrationErrorReportPausesPolling()
     QCOMPARE(callsDuringReport, (QList<int>{1, 2, 3}));
     QVERIFY(!c.sup.calibrating());
     QVERIFY(!c.sup.timerActive());
+    QCOMPARE(boxes.shown.size(), 3); // neither more readings nor the failure box
+    QCOMPARE(calls, 3);
+}
+
+// After a cycle, polling goes on at the next tick although a handler held the cycle up.
+void TestSupporterCalibration::calibrationResumesAfterAHeldUpCycle()
+{
+    Calib c;
+    ScriptedMessageService boxes;
+    c.sup.setChannels(1);
+    int calls = 0;
+    QList<bool> timerDuringReading;
+    c.onReading([&](quint8, bool& itsAllBad, QString&) {
+        ++calls;
+        QCoreApplication::processEvents(); // a handler that lets events through
+        timerDuringReading << c.sup.timerActive();
+        itsAllBad = false;
+    });
+    c.sup.startCalibration();
+    QTRY_VERIFY(calls >= 3);
+    QVERIFY(c.sup.timerActive());
+    c.sup.StopCalibration();
+    QCOMPARE(timerDuringReading.mid(0, 3), (QList<bool>{false, false, false}));
+    QVERIFY(boxes.shown.isEmpty());
 }
 
 void TestSupporterCalibration::calibrationSkipsDeletedControls()
@@ -237,31 +291,32 @@ void TestSupporterCalibration::calibrationSkipsDeletedControls()
     ScriptedMessageService boxes;
     c.sup.setChannels(2);
     int calls = 0;
-    c.sup.OnGetCalibString = [&](QObject*, quint8 channel, bool& itsAllBad) {
+    c.onReading([&](quint8 channel, bool& itsAllBad, QString& text) {
         ++calls;
         itsAllBad = false;
-        return QString::number(channel);
-    };
+        text = QString::number(channel);
+    });
     delete c.readouts.takeFirst();
     delete c.buttons.takeFirst();
     delete c.hidden.takeFirst();
     c.sup.startCalibration();
     QTRY_VERIFY(calls >= 2);
     QCOMPARE(c.readouts.at(0)->itemText(1), QStringLiteral("Channel 1\t1"));
-    QCOMPARE(c.buttons.at(0)->caption(), QStringLiteral("Stop"));
+    QCOMPARE(c.buttons.at(0)->text(), QStringLiteral("Stop"));
     c.sup.StopCalibration();
-    QCOMPARE(c.buttons.at(0)->caption(), QStringLiteral("Start"));
+    QCOMPARE(c.buttons.at(0)->text(), QStringLiteral("Start"));
     QVERIFY(boxes.shown.isEmpty());
 }
 
 void TestSupporterCalibration::calibrationBeginHandlerRestartsOnlyARunningTimer()
 {
     Calib c;
-    c.sup.setOnBeginCalib([](QObject*) {});
+    QObject handlers;
+    connect(&c.sup, &TSetupSupporter::beginCalib, &handlers, [] {});
     QVERIFY(!c.sup.timerActive());
     c.sup.SetCalibrating(true);
     QVERIFY(c.sup.timerActive());
-    c.sup.setOnBeginCalib([](QObject*) {});
+    connect(&c.sup, &TSetupSupporter::beginCalib, &handlers, [] {});
     QVERIFY(c.sup.timerActive());
     c.sup.SetCalibrating(false);
     QVERIFY(!c.sup.timerActive());
@@ -270,7 +325,7 @@ void TestSupporterCalibration::calibrationBeginHandlerRestartsOnlyARunningTimer(
 void TestSupporterCalibration::calibrationPanelsAreLimited()
 {
     TSetupSupporter sup;
-    TComboBox readout;
+    QComboBox readout;
     for (int i = 0; i < 256; ++i)
         sup.registerCalibPanel(&readout, nullptr, nullptr);
     QVERIFY_THROWS_EXCEPTION(AppError, sup.registerCalibPanel(&readout, nullptr, nullptr));

@@ -6,9 +6,11 @@
 #include "TTwoJumper.h"
 #include "Types.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QMetaProperty>
 #include <QPaintEvent>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
 #include <algorithm>
@@ -81,6 +83,28 @@ public:
 
 const QRgb kButtonFace = qRgb(240, 240, 240);
 
+// The layout event a component's signal serves, as the layout reader looks it up.
+QByteArray eventSignal(const QMetaObject* mo, const char* event)
+{
+    const int index = mo->indexOfClassInfo(event);
+    return index < 0 ? QByteArray() : QByteArray(mo->classInfo(index).value());
+}
+
+// Records who sent each click and the glyph's state at that moment, as a form's handler sees them.
+class ClickRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QObject*> senders;
+    QList<bool> closedSeen;
+
+public slots:
+    void record()
+    {
+        senders << sender();
+        closedSeen << static_cast<TTwoJumper*>(sender())->closed();
+    }
+};
+
 } // namespace
 
 // Must fail the glyph's exact class test for its parent.
@@ -113,6 +137,8 @@ private slots:
     void axisChange();
     void zeroSizePaintsNothing_data();
     void zeroSizePaintsNothing();
+    void closedNotifies();
+    void accessibility();
 
 private:
     std::unique_ptr<QWidget> host;
@@ -142,15 +168,19 @@ void TestTwoJumper::defaults()
     QCOMPARE(glyph->jumperColor(), clMaroon);
     QCOMPARE(glyph->orientation(), TTwoJumper::otUp);
     QCOMPARE(glyph->borderStyle(), TTwoJumper::bsSingle);
-    QVERIFY(!glyph->OnClick);
     QVERIFY(!glyph->paintedOnce());
+    QVERIFY(glyph->isCheckable());
+    QCOMPARE(glyph->isChecked(), glyph->closed());
+    QCOMPARE(glyph->focusPolicy(), Qt::NoFocus);
 
     const QMetaObject* mo = glyph->metaObject();
     QStringList names;
     for (int i = mo->propertyOffset(); i < mo->propertyCount(); ++i)
         names << QString::fromLatin1(mo->property(i).name());
-    QCOMPARE(names, (QStringList{"Closed", "BaseColor", "PinColor", "JumperColor", "Orientation",
-                                 "BorderStyle", "OnClick"}));
+    QCOMPARE(names,
+             (QStringList{"Closed", "BaseColor", "PinColor", "JumperColor", "Orientation", "BorderStyle"}));
+    QCOMPARE(eventSignal(mo, "OnClick"), QByteArray("clicked"));
+    QVERIFY(mo->property(mo->indexOfProperty("Closed")).hasNotifySignal());
     QCOMPARE(sizeof(TTwoJumper::TOrientationType), std::size_t(1));
 }
 
@@ -393,11 +423,9 @@ void TestTwoJumper::clicks()
 
     glyph->setClosed(initiallyClosed);
     glyph->setEnabled(enabled);
-    QList<bool> seen; // Closed as each OnClick handler saw it
-    glyph->OnClick = [&](QObject* sender) {
-        QCOMPARE(sender, glyph);
-        seen << glyph->closed();
-    };
+    ClickRecorder recorder; // Closed as each OnClick handler saw it
+    connect(glyph, &TTwoJumper::clicked, &recorder, &ClickRecorder::record);
+    QSignalSpy clickedSpy(glyph, &TTwoJumper::clicked);
     host->show();
     QVERIFY(QTest::qWaitForWindowExposed(host.get()));
 
@@ -421,10 +449,15 @@ void TestTwoJumper::clicks()
         break;
     }
 
-    QCOMPARE(seen.size(), clicks);
+    QCOMPARE(recorder.closedSeen.size(), clicks);
+    QCOMPARE(clickedSpy.size(), clicks);
     QCOMPARE(glyph->closed(), closedAfter);
-    for (bool state : seen)
+    for (bool state : std::as_const(recorder.closedSeen))
         QCOMPARE(state, closedAfter);
+    for (QObject* sender : std::as_const(recorder.senders))
+        QCOMPARE(sender, glyph);
+    for (const QList<QVariant>& args : std::as_const(clickedSpy))
+        QCOMPARE(args.at(0).toBool(), closedAfter);
 }
 
 void TestTwoJumper::unchangedValueQueuesNoRepaint_data()
@@ -538,6 +571,66 @@ void TestTwoJumper::zeroSizePaintsNothing()
     QVERIFY(!glyph->paintedOnce());
     QVERIFY(glyph->outImage().isNull());
     QCOMPARE(glyph->size(), size);
+}
+
+void TestTwoJumper::closedNotifies()
+{
+    QSignalSpy spy(glyph, &TTwoJumper::closedChanged);
+    glyph->setClosed(false); // unchanged
+    QCOMPARE(spy.size(), 0);
+    glyph->setClosed(true);
+    glyph->setProperty("Closed", true); // unchanged
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(spy.at(0).at(0).toBool(), true);
+
+    host->show();
+    QVERIFY(QTest::qWaitForWindowExposed(host.get()));
+    QTest::mouseClick(glyph, Qt::LeftButton, {}, glyph->rect().center());
+    QCOMPARE(spy.size(), 2);
+    QCOMPARE(spy.at(1).at(0).toBool(), false);
+}
+
+// A screen reader reads the glyph as a check box named after its jumper, checked when fitted.
+void TestTwoJumper::accessibility()
+{
+    glyph->setObjectName(QStringLiteral("BaseJumper4A"));
+    host->show();
+    QVERIFY(QTest::qWaitForWindowExposed(host.get()));
+
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(glyph);
+    QVERIFY(iface);
+    QCOMPARE(iface->role(), QAccessible::CheckBox);
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("BaseJumper4A")); // until the form names it
+    QVERIFY(iface->state().checkable);
+    QVERIFY(!iface->state().checked);
+    QVERIFY(!iface->state().focusable);
+
+    glyph->setAccessibleName(QStringLiteral("A4"));
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("A4"));
+    glyph->setObjectName(QStringLiteral("Renamed")); // a name given by the form stays
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("A4"));
+
+    glyph->setClosed(true);
+    QVERIFY(iface->state().checked);
+    QTest::mouseClick(glyph, Qt::LeftButton, {}, glyph->rect().center());
+    QVERIFY(!glyph->closed());
+    QVERIFY(!iface->state().checked);
+
+    // Toggling it through the accessibility interface is a click like any other.
+    QSignalSpy clickedSpy(glyph, &TTwoJumper::clicked);
+    QAccessibleActionInterface* actions = iface->actionInterface();
+    QVERIFY(actions);
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    actions->doAction(QAccessibleActionInterface::toggleAction());
+    QCOMPARE(clickedSpy.size(), 1);
+    QVERIFY(glyph->closed());
+    QVERIFY(iface->state().checked);
+
+    glyph->setEnabled(false); // still read, no longer pressed
+    QVERIFY(!actions->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    actions->doAction(QAccessibleActionInterface::toggleAction());
+    QCOMPARE(clickedSpy.size(), 1);
+    QVERIFY(iface->state().checked);
 }
 
 QTEST_MAIN(TestTwoJumper)
