@@ -3,7 +3,7 @@
 
 #include "TBoardHighlight.h"
 #include "TBoardImage.h"
-#include "TMainMenu.h"
+#include "THighlightGroup.h"
 #include "TPopupForm.h"
 #include "TRadioPanel.h"
 
@@ -294,7 +294,7 @@ void TestBoardHighlight::lookFollowsLitAndActive()
     QTRY_VERIFY(c->prepared());
 
     if (lit)
-        c->mouseEnterNotify(0);
+        c->mouseEnterNotify();
     if (active)
         c->SetPopupActive(true, false);
     const QImage shot = c->grab().toImage();
@@ -351,8 +351,8 @@ void TestBoardHighlight::circleWithoutPopupStaysLit()
     backdrop.show();
     QVERIFY(QTest::qWaitForWindowExposed(&backdrop));
 
-    c->mouseEnterNotify(0);
-    c->mouseLeaveNotify(0);
+    c->mouseEnterNotify();
+    c->mouseLeaveNotify();
     QVERIFY(c->lit());
     QCOMPARE(c->popup(), nullptr);
     QCOMPARE(visiblePopups(), 0);
@@ -450,12 +450,12 @@ void TestBoardHighlight::leavingIntoPopupHoverPins()
                                   TBoardHighlight::htSettings, p);
     f.show();
 
-    c->mouseEnterNotify(0);
+    c->mouseEnterNotify();
     TPopupForm* popup = c->popup();
     QVERIFY(popup);
     QVERIFY(popup->isVisible());
     QCursor::setPos(popup->frameGeometry().center());
-    c->mouseLeaveNotify(0);
+    c->mouseLeaveNotify();
     QVERIFY(popup->isVisible());
     QVERIFY(c->pinned());
     QVERIFY(popup->hoverPinned());
@@ -483,12 +483,12 @@ void TestBoardHighlight::enteringLitCircleDoesNothing()
     TBoardHighlight* b = f.circle(QStringLiteral("B"), QRect(50, 10, 20, 20), QStringLiteral("Spot"));
     f.show();
 
-    a->mouseEnterNotify(0);
+    a->mouseEnterNotify();
     TPopupForm* popup = a->popup();
     QVERIFY(popup && popup->isVisible());
     popup->hide(); // bypasses PopupClose: both stay lit with the window hidden
-    a->mouseEnterNotify(0);
-    b->mouseEnterNotify(0);
+    a->mouseEnterNotify();
+    b->mouseEnterNotify();
     QVERIFY(!popup->isVisible());
     QVERIFY(a->lit() && b->lit());
 }
@@ -503,7 +503,7 @@ void TestBoardHighlight::otherGroupsStayDark()
                                           TBoardHighlight::htOptions);
     f.show();
 
-    a->mouseEnterNotify(0);
+    a->mouseEnterNotify();
     QVERIFY(a->lit());
     QVERIFY(!otherTitle->lit());
     QVERIFY(!otherKind->lit());
@@ -537,20 +537,19 @@ void TestBoardHighlight::clickRunsOnClickFirst()
     BoardFixture f;
     TBoardHighlight* c = f.circle(QStringLiteral("C"), QRect(10, 10, 30, 30), QStringLiteral("Spot"));
     f.show();
-    c->mouseEnterNotify(0);
+    c->mouseEnterNotify();
+    const QMetaObject* meta = c->metaObject();
+    QCOMPARE(meta->classInfo(meta->indexOfClassInfo("OnClick")).value(), "clicked");
+    QSignalSpy clicks(c, &TBoardHighlight::clicked);
     bool pinnedDuringHandler = true;
-    QObject* sender = nullptr;
-    c->OnClick = [&](QObject* s) {
-        sender = s;
-        pinnedDuringHandler = c->pinned();
-    };
+    connect(c, &TBoardHighlight::clicked, this, [&] { pinnedDuringHandler = c->pinned(); });
     // A press inside and a release outside is no click.
     QTest::mousePress(c, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseRelease(c, Qt::LeftButton, {}, QPoint(35, 35));
-    QCOMPARE(sender, nullptr);
+    QCOMPARE(clicks.size(), 0);
 
     QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(15, 15));
-    QCOMPARE(sender, c);
+    QCOMPARE(clicks.size(), 1); // from c itself: the spy listens to c
     QVERIFY(!pinnedDuringHandler);
     QVERIFY(c->pinned());
     c->popup()->close();
@@ -561,7 +560,7 @@ void TestBoardHighlight::clickAfterKeyboardCloseShowsPopupAgain()
     BoardFixture f;
     TBoardHighlight* c = f.circle(QStringLiteral("C"), QRect(10, 10, 30, 30), QStringLiteral("Spot"));
     f.show();
-    c->mouseEnterNotify(0);
+    c->mouseEnterNotify();
     c->DoneButtonClick(); // as Done or the close key would, with the mouse still on the circle
     QVERIFY(!c->popup()->isVisible());
     QVERIFY(!c->lit());
@@ -581,7 +580,7 @@ void TestBoardHighlight::popupActivationDrivesGroupLook()
     TBoardHighlight* b = f.circle(QStringLiteral("B"), QRect(50, 10, 20, 20), QStringLiteral("Spot"));
     f.show();
 
-    a->mouseEnterNotify(0);
+    a->mouseEnterNotify();
     QTRY_VERIFY(a->popupActive());
     QVERIFY(b->popupActive());
     f.window->activateWindow();
@@ -618,10 +617,9 @@ void TestBoardHighlight::startActionOpensPinnedPopup()
     BoardFixture f;
     TBoardHighlight* first = f.circle(QStringLiteral("First"), QRect(10, 10, 20, 20), QStringLiteral("Spot"));
     f.show();
-    // The board image's start action calls these by name.
-    QVERIFY(QMetaObject::invokeMethod(first, "mouseEnterNotify", Q_ARG(int, 0)));
-    QVERIFY(QMetaObject::invokeMethod(first, "click"));
-    QVERIFY(QMetaObject::invokeMethod(first, "mouseLeaveNotify", Q_ARG(int, 0)));
+    // The board image's start action enters, clicks and leaves its First circle.
+    f.board->setFirst(first);
+    f.board->startSetup();
     QVERIFY(first->popup()->isVisible());
     QVERIFY(first->pinned());
     QVERIFY(first->lit());
