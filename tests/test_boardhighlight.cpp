@@ -138,6 +138,12 @@ private slots:
     void popupActivationDrivesGroupLook();
     void setPopupActiveBringsEachMemberToFront();
     void startActionOpensPinnedPopup();
+
+    void groupIsOwnedByTheBoardImage();
+    void groupFollowsTitleChange();
+    void groupFollowsKindAndParent();
+    void destroyingMembersWhilePopupShown_data();
+    void destroyingMembersWhilePopupShown();
 };
 
 void TestBoardHighlight::init()
@@ -624,6 +630,127 @@ void TestBoardHighlight::startActionOpensPinnedPopup()
     QVERIFY(first->pinned());
     QVERIFY(first->lit());
     first->popup()->close();
+}
+
+void TestBoardHighlight::groupIsOwnedByTheBoardImage()
+{
+    BoardFixture f;
+    TBoardHighlight* a = f.circle(QStringLiteral("A"), QRect(10, 10, 20, 20), QStringLiteral("Spot"));
+    TBoardHighlight* b = f.circle(QStringLiteral("B"), QRect(50, 10, 20, 20), QStringLiteral("Spot"));
+    TBoardHighlight* otherKind = f.circle(QStringLiteral("C"), QRect(90, 10, 20, 20), QStringLiteral("Spot"),
+                                          TBoardHighlight::htOptions);
+    QCOMPARE(a->group(), b->group());
+    QCOMPARE(a->group()->parent(), f.board);
+    QCOMPARE(a->group()->members(), (QList<TBoardHighlight*>{a, b}));
+    QCOMPARE(a->group()->title(), QStringLiteral("Spot"));
+    QVERIFY(otherKind->group() != a->group());
+    QVERIFY(f.board->groups().contains(a->group()));
+    QVERIFY(f.board->groups().contains(otherKind->group()));
+
+    // Off a board image a circle is a group of its own.
+    Backdrop backdrop{QColor(kGrey)};
+    auto* lone = new TBoardHighlight(&backdrop);
+    auto* mate = new TBoardHighlight(&backdrop);
+    lone->SetTitle(QStringLiteral("Spot"));
+    mate->SetTitle(QStringLiteral("Spot"));
+    QVERIFY(lone->group() != mate->group());
+    QCOMPARE(lone->group()->members(), QList<TBoardHighlight*>{lone});
+}
+
+void TestBoardHighlight::groupFollowsTitleChange()
+{
+    BoardFixture f;
+    TBoardHighlight* a = f.circle(QStringLiteral("A"), QRect(10, 10, 20, 20), QStringLiteral("Load"));
+    TBoardHighlight* b = f.circle(QStringLiteral("B"), QRect(50, 10, 20, 20), QStringLiteral("Load"));
+    TBoardHighlight* c = f.circle(QStringLiteral("C"), QRect(90, 10, 20, 20), QStringLiteral("Other"));
+    THighlightGroup* load = a->group();
+    QSignalSpy moved(c, &TBoardHighlight::groupChanged);
+
+    c->SetTitle(QStringLiteral("Load"));
+    QCOMPARE(moved.size(), 1);
+    QCOMPARE(c->group(), load);
+    a->SetTitle(QStringLiteral("load")); // exact comparison: another group
+    QVERIFY(a->group() != load);
+    QCOMPARE(load->members(), (QList<TBoardHighlight*>{b, c}));
+    QCOMPARE(a->group()->members(), QList<TBoardHighlight*>{a});
+
+    f.show();
+    b->mouseEnterNotify();
+    QVERIFY(b->lit() && c->lit());
+    QVERIFY(!a->lit());
+    QCOMPARE(visiblePopups(), 1);
+    b->popup()->close();
+    QVERIFY(!b->lit() && !c->lit());
+}
+
+void TestBoardHighlight::groupFollowsKindAndParent()
+{
+    BoardFixture f;
+    TBoardHighlight* a = f.circle(QStringLiteral("A"), QRect(10, 10, 20, 20), QStringLiteral("Load"));
+    TBoardHighlight* b = f.circle(QStringLiteral("B"), QRect(50, 10, 20, 20), QStringLiteral("Load"));
+    b->SetHighlightType(TBoardHighlight::htCalibration);
+    QVERIFY(a->group() != b->group());
+    b->SetHighlightType(TBoardHighlight::htSettings);
+    QCOMPARE(a->group(), b->group());
+
+    auto* otherBoard = new TBoardImage(f.window.get());
+    otherBoard->setCenterOnForm(false);
+    b->setParent(otherBoard);
+    QCOMPARE(b->group()->parent(), otherBoard);
+    QCOMPARE(a->group()->members(), QList<TBoardHighlight*>{a});
+
+    b->setParent(f.window.get());
+    QCOMPARE(b->group()->members(), QList<TBoardHighlight*>{b});
+    QVERIFY(b->group()->parent() != otherBoard);
+}
+
+void TestBoardHighlight::destroyingMembersWhilePopupShown_data()
+{
+    QTest::addColumn<QList<int>>("doomed"); // indexes into the mode group; member 0 owns the popup
+    QTest::newRow("a member that does not own the popup") << QList<int>{2};
+    QTest::newRow("the popup's owner") << QList<int>{0};
+    QTest::newRow("the whole group") << QList<int>{0, 1, 2};
+}
+
+void TestBoardHighlight::destroyingMembersWhilePopupShown()
+{
+    QFETCH(QList<int>, doomed);
+
+    BoardFixture f;
+    TRadioPanel* p = f.panel(QStringLiteral("ModePanel"), QRect(300, 10, 185, 169));
+    const QList<TBoardHighlight*> modes = f.modeGroup(p);
+    f.show();
+    modes[0]->mouseEnterNotify();
+    modes[0]->click();
+    QPointer<TPopupForm> popup = modes[0]->popup();
+    QVERIFY(popup && popup->isVisible());
+    THighlightGroup* group = modes[0]->group();
+
+    QList<TBoardHighlight*> survivors = modes;
+    for (int i : doomed) {
+        survivors.removeOne(modes[i]);
+        delete modes[i];
+    }
+    QCOMPARE(group->members(), survivors);
+    const bool ownerGone = doomed.contains(0);
+    QCOMPARE(popup.isNull(), ownerGone);
+    QCOMPARE(group->popup(), popup.data());
+    // A popup gone with its owner left nothing lit or pinned behind.
+    QCOMPARE(group->lit(), !ownerGone);
+    QCOMPARE(group->pinned(), !ownerGone);
+    if (popup)
+        popup->close();
+    QVERIFY(!group->lit());
+
+    // The rest of the group still works as one.
+    if (survivors.isEmpty())
+        return;
+    survivors.first()->mouseEnterNotify();
+    for (TBoardHighlight* m : survivors)
+        QVERIFY(m->lit());
+    QCOMPARE(visiblePopups(), 1);
+    QVERIFY(group->popup());
+    group->popup()->close();
 }
 
 QTEST_MAIN(TestBoardHighlight)

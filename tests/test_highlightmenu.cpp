@@ -207,6 +207,7 @@ private slots:
     void titleChangedAfterRegistration();
     void withoutMenuNothingIsListed();
     void tourStartsAtFirstCircle();
+    void destroyedCirclesLeaveAWalkableMenu();
 };
 
 void TestHighlightMenu::init()
@@ -565,6 +566,51 @@ void TestHighlightMenu::tourStartsAtFirstCircle()
         current = next;
     }
     current->popup()->close();
+}
+
+void TestHighlightMenu::destroyedCirclesLeaveAWalkableMenu()
+{
+    Fixture f;
+    TBoardHighlight* one = f.circle(QStringLiteral("A"), QStringLiteral("One"));
+    auto* twoOwner = f.circle(QStringLiteral("B1"), QStringLiteral("Two"));
+    TBoardHighlight* twoMate = f.circle(QStringLiteral("B2"), QStringLiteral("Two"));
+    TBoardHighlight* three = f.circle(QStringLiteral("C"), QStringLiteral("Three"));
+    f.show();
+    QAction* two = f.entry(QStringLiteral("&Settings"), QStringLiteral("Two"));
+    THighlightGroup* group = twoMate->group();
+
+    // The popup's owner goes while its popup is shown and pinned.
+    two->trigger();
+    QVERIFY(shownPinned(twoOwner));
+    QPointer<TPopupForm> popup = twoOwner->popup();
+    delete twoOwner;
+    QVERIFY(popup.isNull());
+    QCOMPARE(group->members(), QList<TBoardHighlight*>{twoMate});
+    QVERIFY(!two->isChecked());
+    QVERIFY(!twoMate->lit());
+
+    // The entry still opens the group, through the member left.
+    two->trigger();
+    QVERIFY(shownPinned(twoMate));
+    QVERIFY(two->isChecked());
+    QTest::mouseClick(twoMate->popup()->nextButton(), Qt::LeftButton);
+    QVERIFY(shownPinned(three));
+    QTest::mouseClick(three->popup()->previousButton(), Qt::LeftButton);
+    QVERIFY(shownPinned(twoMate));
+
+    // The whole group goes while shown: its entry stays, opens nothing, and the walk passes it.
+    delete twoMate;
+    QVERIFY(group->members().isEmpty());
+    QCOMPARE(Fixture::captions(f.top(QStringLiteral("&Settings"))), (QStringList{"One", "Two", "Three"}));
+    two->trigger();
+    QVERIFY(!two->isChecked());
+    one->MenuItemClick(one);
+    QVERIFY(shownPinned(one));
+    QTest::mouseClick(one->popup()->nextButton(), Qt::LeftButton);
+    QVERIFY(shownPinned(three));
+    QTest::mouseClick(three->popup()->previousButton(), Qt::LeftButton);
+    QVERIFY(shownPinned(one));
+    one->popup()->close();
 }
 
 QTEST_MAIN(TestHighlightMenu)
