@@ -6,6 +6,8 @@
 #include "TRadioPanel.h"
 #include "Types.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QEvent>
@@ -28,6 +30,15 @@ constexpr int kButtonBand = 44; // buttons' top above the client bottom
 constexpr int kChromeHeight = 32 + kStatusHeight;
 constexpr int kNoPanelHeight = 58 + 64 + kStatusHeight;
 
+// Qt announces a plain top-level widget as a client area; a screen reader should meet a window
+// named by its title.
+QAccessibleInterface* popupAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("TPopupForm"))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
+}
+
 } // namespace
 
 TPopupForm::TPopupForm(TBoardHighlight* highlight)
@@ -35,6 +46,8 @@ TPopupForm::TPopupForm(TBoardHighlight* highlight)
                              Qt::WindowCloseButtonHint),
       FHighlight(highlight)
 {
+    static const bool announced = (QAccessible::installFactory(popupAccessible), true);
+    Q_UNUSED(announced);
     setObjectName(QStringLiteral("PopupForm"));
     applyClassicFont(this);
     QPalette colours = palette();

@@ -6,6 +6,7 @@
 #include "TPopupForm.h"
 #include "TRadioPanel.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCursor>
 #include <QPlainTextEdit>
@@ -99,6 +100,8 @@ private slots:
     void popupOfAnotherBoardFoundByCaptionAndKind_data();
     void popupOfAnotherBoardFoundByCaptionAndKind();
     void popupGoesWithItsCircle();
+    void popupIsAWindowNamedByItsTitle_data();
+    void popupIsAWindowNamedByItsTitle();
 };
 
 void TestPopupForm::init()
@@ -461,6 +464,47 @@ void TestPopupForm::popupGoesWithItsCircle()
     delete c;
     QVERIFY(popup.isNull());
     QVERIFY(memo.isNull());
+}
+
+void TestPopupForm::popupIsAWindowNamedByItsTitle_data()
+{
+    QTest::addColumn<bool>("withPanel");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("with a panel") << true << "Port Resources"
+                                  << "Port Resources";
+    QTest::newRow("without a panel") << false << "Serial Connector #1"
+                                     << "Serial Connector #1";
+    QTest::newRow("ampersands are not read out") << false << "Baud &Clock && Rate"
+                                                 << "Baud Clock  Rate";
+}
+
+void TestPopupForm::popupIsAWindowNamedByItsTitle()
+{
+    QFETCH(bool, withPanel);
+    QFETCH(QString, title);
+    QFETCH(QString, name);
+
+    Fixture f;
+    TBoardHighlight* c = f.circle(withPanel ? f.panel(QRect(200, 50, 185, 81)) : nullptr, title);
+    f.show();
+    TPopupForm* popup = open(c);
+    QVERIFY(QTest::qWaitForWindowExposed(popup));
+
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(popup);
+    QVERIFY(window);
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), name);
+    QVERIFY(!window->state().invisible);
+    // Its buttons are found inside it by what they say.
+    QStringList buttons;
+    for (int i = 0; i < window->childCount(); ++i) {
+        QAccessibleInterface* child = window->child(i);
+        if (child->role() == QAccessible::PushButton)
+            buttons << child->text(QAccessible::Name);
+    }
+    QCOMPARE(buttons, (QStringList{"Previous", "Next", "Done"}));
+    popup->close();
 }
 
 QTEST_MAIN(TestPopupForm)
