@@ -2,13 +2,15 @@
 
 #include "ShadeEllipse.h"
 #include "TBoardImage.h"
-#include "TMainMenu.h"
+#include "THighlightGroup.h"
 #include "TPopupForm.h"
 #include "TRadioPanel.h"
 
 #include <QCursor>
 #include <QEnterEvent>
 #include <QEvent>
+#include <QList>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -51,17 +53,21 @@ bool isIdentChar(QChar c)
 
 TBoardHighlight::TBoardHighlight(QWidget* parent)
     : QWidget(parent), FIdleImage(65, 65, QImage::Format_RGB32), FFullImage(65, 65, QImage::Format_RGB32),
-      FLitImage(65, 65, QImage::Format_RGB32)
+      FLitImage(65, 65, QImage::Format_RGB32), m_ownGroup(new THighlightGroup(QString(), htSettings, this))
 {
+    m_ownGroup->add(this);
     resize(65, 65);
     // The field still holds htOptions, so this sets the settings colour and strengths.
     SetHighlightType(htSettings);
+    regroup();
 }
 
 TBoardHighlight::~TBoardHighlight()
 {
     // Gone before this circle is half destroyed, so that its last events find a whole circle.
-    delete FPopup;
+    delete FPopup.data();
+    if (m_group)
+        m_group->remove(this);
 }
 
 void TBoardHighlight::setCreatePopup(bool value)
@@ -69,6 +75,7 @@ void TBoardHighlight::setCreatePopup(bool value)
     if (value == FCreatePopup)
         return;
     FCreatePopup = value;
+    emit createPopupChanged(value);
 }
 
 void TBoardHighlight::SetHighlightType(THighlightType value)
@@ -81,6 +88,8 @@ void TBoardHighlight::SetHighlightType(THighlightType value)
     FIdleStrength = kind.idle;
     FFullStrength = kind.full;
     FLitStrength = kind.lit;
+    regroup();
+    emit highlightTypeChanged(value);
     update();
 }
 
@@ -89,7 +98,7 @@ TRadioPanel* TBoardHighlight::radioPanel() const
     return FRadioPanel;
 }
 
-TMainMenu* TBoardHighlight::boardMenu() const
+QMenuBar* TBoardHighlight::boardMenu() const
 {
     return FBoardMenu;
 }
@@ -111,6 +120,7 @@ void TBoardHighlight::SetRadioPanel(TRadioPanel* value)
         }
     }
     FRadioPanel = value;
+    emit radioPanelChanged(value);
 }
 
 void TBoardHighlight::SetTitle(const QString& value)
@@ -121,6 +131,33 @@ void TBoardHighlight::SetTitle(const QString& value)
     FCaptionText = StripAmpersands(value);
     FNameBase = TitleToIdent(value);
     setAccessibleName(FCaptionText);
+    regroup();
+    emit titleChanged(value);
+}
+
+THighlightGroup* TBoardHighlight::group() const
+{
+    return m_group ? m_group.data() : m_ownGroup;
+}
+
+TPopupForm* TBoardHighlight::popup() const
+{
+    return FPopup;
+}
+
+bool TBoardHighlight::lit() const
+{
+    return group()->lit();
+}
+
+bool TBoardHighlight::pinned() const
+{
+    return group()->pinned();
+}
+
+bool TBoardHighlight::popupActive() const
+{
+    return group()->popupActive();
 }
 
 QString TBoardHighlight::StripAmpersands(const QString& title)
@@ -158,33 +195,30 @@ bool TBoardHighlight::onBoardImage() const
     return parent != nullptr && parent->metaObject() == &TBoardImage::staticMetaObject;
 }
 
-QList<TBoardHighlight*> TBoardHighlight::groupMembers() const
+void TBoardHighlight::regroup()
 {
-    QList<TBoardHighlight*> members;
-    const QWidget* parent = parentWidget();
-    if (!parent) {
-        members.append(const_cast<TBoardHighlight*>(this));
-        return members;
-    }
-    const auto siblings = parent->children();
-    for (QObject* child : siblings) {
-        if (child->metaObject() != &TBoardHighlight::staticMetaObject)
-            continue;
-        auto* other = static_cast<TBoardHighlight*>(child);
-        if (other->FTitle == FTitle && other->FHighlightType == FHighlightType)
-            members.append(other);
-    }
-    return members;
+    if (!m_ownGroup)
+        return; // still being constructed
+    THighlightGroup* wanted = m_ownGroup;
+    // Only circles of this very class on a board image of that very class form groups.
+    if (onBoardImage() && metaObject() == &TBoardHighlight::staticMetaObject)
+        wanted = static_cast<TBoardImage*>(parentWidget())->groupFor(FTitle, FHighlightType);
+    if (wanted == group())
+        return;
+    THighlightGroup* old = group();
+    if (old != m_ownGroup)
+        old->remove(this);
+    m_group = wanted == m_ownGroup ? nullptr : wanted;
+    wanted->add(this);
+    emit groupChanged(wanted);
+    update();
 }
 
-QList<QPointer<TBoardHighlight>> TBoardHighlight::guardedGroup() const
+void TBoardHighlight::changeEvent(QEvent* event)
 {
-    // Taken before the walk: handlers on the way may reorder the parent's children.
-    QList<QPointer<TBoardHighlight>> result;
-    const auto members = groupMembers();
-    for (TBoardHighlight* member : members)
-        result.append(member);
-    return result;
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ParentChange)
+        regroup();
 }
 
 void TBoardHighlight::RenderImages()
@@ -223,7 +257,9 @@ void TBoardHighlight::paintEvent(QPaintEvent* /*event*/)
         FPrepared = true;
         Prepare();
     }
-    const QImage& image = FLit && FPopupActive ? FFullImage : (FLit != FPopupActive ? FLitImage : FIdleImage);
+    const bool isLit = lit();
+    const bool active = popupActive();
+    const QImage& image = isLit && active ? FFullImage : (isLit != active ? FLitImage : FIdleImage);
     QPainter painter(this);
     painter.drawImage(0, 0, image);
 }
@@ -231,13 +267,13 @@ void TBoardHighlight::paintEvent(QPaintEvent* /*event*/)
 void TBoardHighlight::enterEvent(QEnterEvent* event)
 {
     QWidget::enterEvent(event);
-    mouseEnterNotify(0);
+    mouseEnterNotify();
 }
 
 void TBoardHighlight::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
-    mouseLeaveNotify(0);
+    mouseLeaveNotify();
 }
 
 void TBoardHighlight::mousePressEvent(QMouseEvent* event)
@@ -257,118 +293,94 @@ void TBoardHighlight::mouseReleaseEvent(QMouseEvent* event)
         click();
 }
 
-void TBoardHighlight::mouseEnterNotify(int wparam)
+void TBoardHighlight::mouseEnterNotify()
 {
-    if (FLit)
+    THighlightGroup* g = group();
+    if (g->lit())
         return;
-    FLit = true;
-    update();
-    if (FCreatePopup)
-        ShowPopup();
-    if (wparam == 1 || !onBoardImage())
-        return;
-    const auto members = guardedGroup();
-    for (const QPointer<TBoardHighlight>& member : members) {
-        if (member)
-            member->mouseEnterNotify(1);
+    g->setLit(true);
+    // The entered circle first, then the others, as the entry reaches them: the first that
+    // shows popups shows the group's (or builds it).
+    QList<QPointer<TBoardHighlight>> order{this};
+    for (TBoardHighlight* member : g->members()) {
+        if (member != this)
+            order.append(member);
+    }
+    for (const QPointer<TBoardHighlight>& circle : std::as_const(order)) {
+        if (circle && circle->FCreatePopup)
+            circle->ShowPopup();
     }
 }
 
-void TBoardHighlight::mouseLeaveNotify(int wparam)
+void TBoardHighlight::mouseLeaveNotify()
 {
-    if (!FLit)
+    THighlightGroup* g = group();
+    if (!g->lit())
         return;
-    if (FPopup && !FPinned) {
-        // Left and top edges inside, right and bottom edges outside.
-        if (FPopup->isVisible() && FPopup->frameGeometry().contains(QCursor::pos())) {
-            FPopup->setHoverPinned(true);
-            PinPopup();
-        } else {
-            FPopup->close();
-        }
-    }
-    if (wparam == 1 || !onBoardImage())
+    TPopupForm* popup = g->popup();
+    if (!popup || g->pinned())
         return;
-    const auto members = guardedGroup();
-    for (const QPointer<TBoardHighlight>& member : members) {
-        if (member)
-            member->mouseLeaveNotify(1);
+    // Left and top edges inside, right and bottom edges outside.
+    if (popup->isVisible() && popup->frameGeometry().contains(QCursor::pos())) {
+        popup->setHoverPinned(true);
+        PinPopup();
+    } else {
+        popup->close();
     }
 }
 
 void TBoardHighlight::click()
 {
-    invokeGuarded(OnClick, this);
-    PinPopup();
+    const QPointer<TBoardHighlight> self(this);
+    emit clicked();
+    if (self)
+        PinPopup();
 }
 
 void TBoardHighlight::PinPopup()
 {
-    if (FPopup) {
-        FPinned = true;
-        SetMenuChecked(true);
-    }
-    const auto members = guardedGroup();
-    for (const QPointer<TBoardHighlight>& member : members) {
-        if (member)
-            member->PinAndFocusPopup();
-    }
-}
-
-void TBoardHighlight::PinAndFocusPopup()
-{
-    if (!FPopup)
+    THighlightGroup* g = group();
+    TPopupForm* popup = g->popup();
+    if (!popup)
         return;
-    if (!FPopup->isVisible()) {
+    if (!popup->isVisible()) {
         // Closed from the keyboard while the mouse stayed on a circle: bring it back, lit.
-        const auto members = guardedGroup();
-        for (const QPointer<TBoardHighlight>& member : members) {
-            if (member && !member->FLit) {
-                member->FLit = true;
-                member->update();
-            }
-        }
-        FPopup->show();
+        g->setLit(true);
+        popup->show();
     }
-    FPinned = true;
+    g->setPinned(true);
     SetMenuChecked(true);
-    FPopup->activateWindow();
-}
-
-void TBoardHighlight::Unlight()
-{
-    FLit = false;
-    update();
+    popup->activateWindow();
 }
 
 void TBoardHighlight::SetPopupActive(bool active, bool propagate)
 {
-    FPopupActive = active;
+    group()->setPopupActive(active);
     raise();
     update();
     if (!propagate)
         return;
-    // Each member comes to the front once, in the order the parent held them before.
-    const auto members = guardedGroup();
-    for (const QPointer<TBoardHighlight>& member : members) {
-        if (member && member != this)
-            member->SetPopupActive(active, false);
+    // Each member comes to the front once, in the order the parent holds them.
+    for (TBoardHighlight* member : group()->membersInChildOrder()) {
+        if (member != this)
+            member->raise();
     }
 }
 
 void TBoardHighlight::ShowPopup()
 {
+    THighlightGroup* g = group();
     if (FPopup) {
         if (!FPopup->isVisible())
-            FPinned = false;
+            g->setPinned(false);
         FPopup->show();
         FPopup->raise();
         FPopup->activateWindow();
         return;
     }
-    const int tag = int(FHighlightType);
-    // The group's popup may belong to another member, which shows it when the entry reaches it.
-    if (TPopupForm::find(FCaptionText, tag))
+    // The group's popup belongs to another member, which shows it when the entry reaches it;
+    // or one of this caption and kind exists elsewhere (another board image), and none is built.
+    if (g->popup() || THighlightGroup::builtPopup(FCaptionText, FHighlightType))
         return;
 
     QPoint place;
@@ -384,25 +396,22 @@ void TBoardHighlight::ShowPopup()
         }
     }
     FPopup = new TPopupForm(this);
-    FPinned = false;
-    FPopup->build(FRadioPanel, FCaptionText, tag, place);
+    g->setPopup(FPopup);
+    g->setPinned(false);
+    FPopup->build(FRadioPanel, FCaptionText, int(FHighlightType), place);
 }
 
 void TBoardHighlight::PopupClose()
 {
+    THighlightGroup* g = group();
     SetMenuChecked(false);
-    if (FPopup)
-        FPopup->setHoverPinned(false);
-    Unlight();
-    const auto members = guardedGroup();
-    for (const QPointer<TBoardHighlight>& member : members) {
-        if (member)
-            member->Unlight();
-    }
+    if (TPopupForm* popup = g->popup())
+        popup->setHoverPinned(false);
+    g->setLit(false);
 }
 
 void TBoardHighlight::DoneButtonClick()
 {
-    if (FPopup)
-        FPopup->close();
+    if (TPopupForm* popup = group()->popup())
+        popup->close();
 }

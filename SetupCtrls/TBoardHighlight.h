@@ -2,41 +2,44 @@
 // A highlight circle over a spot of the card photograph. It tints what lies beneath it with a
 // soft ring (blue, yellow or red by kind), lights up when the mouse enters it and shows the popup
 // window that holds its option panel; a click pins that popup. Circles on one board image with
-// the same Title and kind form a group: they light together and share one popup and one menu
-// item. Each group lists itself in a submenu of the board image's main menu, whose order is the
-// chain that the popups' Previous and Next buttons walk.
+// the same Title and kind form a group (THighlightGroup): they light together and share one
+// popup and one menu entry. Each group lists itself in a submenu of the board image's main menu,
+// whose order is the chain that the popups' Previous and Next buttons walk.
 
 #include "Types.h"
 
 #include <QImage>
-#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
+class QAction;
 class QEnterEvent;
 class QEvent;
+class QMenuBar;
 class QMouseEvent;
 class QPaintEvent;
-class TMainMenu;
-class TMenuItem;
+class THighlightGroup;
 class TPopupForm;
 class TRadioPanel;
 
 class TBoardHighlight : public QWidget {
     Q_OBJECT
     Q_MOC_INCLUDE("TRadioPanel.h")
+    Q_MOC_INCLUDE("THighlightGroup.h")
+    Q_CLASSINFO("OnClick", "clicked")
 
 public:
     enum THighlightType : quint8 { htOptions, htSettings, htCalibration };
     Q_ENUM(THighlightType)
 
 private:
-    Q_PROPERTY(bool CreatePopup READ createPopup WRITE setCreatePopup)
-    Q_PROPERTY(THighlightType HighlightType READ highlightType WRITE SetHighlightType)
-    Q_PROPERTY(TRadioPanel* RadioPanel READ radioPanel WRITE SetRadioPanel)
-    Q_PROPERTY(QString Title READ title WRITE SetTitle)
-    Q_PROPERTY(TNotifyEvent OnClick READ onClick WRITE setOnClick)
+    Q_PROPERTY(bool CreatePopup READ createPopup WRITE setCreatePopup NOTIFY createPopupChanged)
+    Q_PROPERTY(
+        THighlightType HighlightType READ highlightType WRITE SetHighlightType NOTIFY highlightTypeChanged)
+    Q_PROPERTY(TRadioPanel* RadioPanel READ radioPanel WRITE SetRadioPanel NOTIFY radioPanelChanged)
+    Q_PROPERTY(QString Title READ title WRITE SetTitle NOTIFY titleChanged)
+    Q_PROPERTY(THighlightGroup* Group READ group NOTIFY groupChanged)
 
 public:
     explicit TBoardHighlight(QWidget* parent = nullptr);
@@ -51,23 +54,21 @@ public:
     // Refused (silently) when another group on the same parent already uses the panel.
     void SetRadioPanel(TRadioPanel* value);
     QString title() const { return FTitle; }
-    // Touches neither the menu item nor an existing popup.
+    // Moves the circle to the group of its new title; the menu entry and a popup already built
+    // keep their captions.
     void SetTitle(const QString& value);
 
-    TNotifyEvent OnClick;
-    TNotifyEvent onClick() const { return OnClick; }
-    void setOnClick(const TNotifyEvent& handler) { OnClick = handler; }
+    // The circles this one lights and pins with; never null.
+    THighlightGroup* group() const;
 
-    // The mouse entered or left the circle. `wparam` 1 marks a notification forwarded by a group
-    // member, which is not forwarded again.
-    Q_INVOKABLE void mouseEnterNotify(int wparam);
-    Q_INVOKABLE void mouseLeaveNotify(int wparam);
-    // Runs OnClick, then pins the group's popup.
-    Q_INVOKABLE void click();
+    // The mouse entered or left the circle (the board image's tour start calls these too, as
+    // the mouse would).
+    virtual void mouseEnterNotify();
+    virtual void mouseLeaveNotify();
+    // Emits clicked(), then pins the group's popup.
+    virtual void click();
 
     void PinPopup();
-    void PinAndFocusPopup();
-    void Unlight();
     void SetPopupActive(bool active, bool propagate);
 
     // Popup window (built on first use, owned by this circle).
@@ -86,17 +87,14 @@ public:
     // The stem of the menu item's component name; "Item" when no letter or "_" survives.
     static QString TitleToIdent(const QString& title);
 
-    // The circles on the same parent with the same Title and kind, this one included, in the
-    // parent's child order.
-    QList<TBoardHighlight*> groupMembers() const;
-
     // State, for the popup, the board image and tests.
-    bool lit() const { return FLit; }
-    bool pinned() const { return FPinned; }
-    bool popupActive() const { return FPopupActive; }
+    bool lit() const;
+    bool pinned() const;
+    bool popupActive() const;
     bool prepared() const { return FPrepared; }
-    TPopupForm* popup() const { return FPopup; }
-    TMainMenu* boardMenu() const;
+    // The popup this circle built and owns; none for the other members of its group.
+    TPopupForm* popup() const;
+    QMenuBar* boardMenu() const;
     QString captionText() const { return FCaptionText; }
     QString nameBase() const { return FNameBase; }
     TColor tintColor() const { return FTintColor; }
@@ -104,20 +102,28 @@ public:
     float litStrength() const { return FLitStrength; }
     float fullStrength() const { return FFullStrength; }
 
+signals:
+    void clicked();
+    void createPopupChanged(bool createPopup);
+    void highlightTypeChanged(TBoardHighlight::THighlightType type);
+    void radioPanelChanged(TRadioPanel* panel);
+    void titleChanged(const QString& title);
+    void groupChanged(THighlightGroup* group);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void Prepare();
     void RenderImages();
     bool onBoardImage() const;
-    QList<QPointer<TBoardHighlight>> guardedGroup() const;
-    // Items of the kind's submenus whose caption is Title; used by the check mark and the walk.
-    TMenuItem* findMenuItem(QList<TMenuItem*>* siblings) const;
+    // Joins the group that Title, kind and parent now call for.
+    void regroup();
     void walk(int step);
 
     QImage FIdleImage;
@@ -128,16 +134,16 @@ private:
     float FLitStrength = 0.0f;
     TColor FTintColor = clBlack;
     THighlightType FHighlightType = htOptions;
-    bool FLit = false;
-    TPopupForm* FPopup = nullptr;
+    QPointer<TPopupForm> FPopup;
     QString FTitle;
     QString FCaptionText;
     QString FNameBase;
-    QPointer<TMainMenu> FBoardMenu;
+    QPointer<QMenuBar> FBoardMenu;
     bool FPrepared = false;
     bool FCreatePopup = true;
-    bool FPinned = false;
     QPointer<TRadioPanel> FRadioPanel;
-    bool FPopupActive = false;
     bool FPressed = false;
+    // The board image's group, or the circle's own one off a board image.
+    QPointer<THighlightGroup> m_group;
+    THighlightGroup* m_ownGroup = nullptr;
 };

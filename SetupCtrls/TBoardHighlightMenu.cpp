@@ -3,11 +3,16 @@
 
 #include "TBoardHighlight.h"
 
-#include "TMainMenu.h"
-#include "TMenuItem.h"
+#include "ClassicFont.h"
+#include "THighlightGroup.h"
 #include "TPopupForm.h"
 
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
 #include <QStringList>
+#include <QVariant>
 
 namespace {
 
@@ -44,123 +49,136 @@ QString uniqueName(const QObject* owner, const QString& stem)
     }
 }
 
-} // namespace
-
-TMenuItem* TBoardHighlight::findMenuItem(QList<TMenuItem*>* siblings) const
+// The submenu of the bar's first top-level entry with this caption.
+QMenu* kindSubmenu(const QMenuBar* bar, const QString& caption)
 {
-    if (!FBoardMenu)
-        return nullptr;
-    const QString caption = kindMenu(FHighlightType).caption;
-    const auto top = FBoardMenu->items();
-    for (TMenuItem* kindItem : top) {
-        if (kindItem->caption() != caption)
-            continue;
-        const auto entries = kindItem->items();
-        for (TMenuItem* entry : entries) {
-            if (entry->caption() == FTitle) {
-                if (siblings)
-                    *siblings = entries;
-                return entry;
-            }
-        }
+    const auto top = bar->actions();
+    for (QAction* entry : top) {
+        if (entry->menu() && entry->text() == caption)
+            return entry->menu();
     }
     return nullptr;
 }
 
+QAction* entryWithCaption(const QMenu* submenu, const QString& caption)
+{
+    const auto entries = submenu->actions();
+    for (QAction* entry : entries) {
+        if (entry->text() == caption)
+            return entry;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 void TBoardHighlight::RegisterInMenu()
 {
-    TMainMenu* menu = FBoardMenu;
-    if (!menu)
+    QMenuBar* bar = FBoardMenu;
+    if (!bar)
         return;
     const KindMenu kind = kindMenu(FHighlightType);
-    // Items belong to the menu's owner, the form.
-    QObject* owner = menu->window();
+    // Entries belong to the menu's owner, the form.
+    QWidget* owner = bar->window();
+    THighlightGroup* g = group();
 
-    const auto addCircleItem = [this, owner](TMenuItem* kindItem) {
-        auto* item = new TMenuItem(owner);
-        item->setObjectName(uniqueName(owner, FNameBase));
-        item->setCaption(FTitle);
-        item->OnClick = [circle = QPointer<TBoardHighlight>(this)](QObject* sender) {
-            if (circle)
-                circle->MenuItemClick(sender);
-        };
-        kindItem->add(item);
-    };
-
-    const QList<TMenuItem*> top = menu->items();
-    for (TMenuItem* kindItem : top) {
-        if (kindItem->caption() != kind.caption)
-            continue;
-        const auto entries = kindItem->items();
-        for (const TMenuItem* entry : entries) {
-            if (entry->caption() == FTitle)
-                return;
+    QMenu* submenu = kindSubmenu(bar, kind.caption);
+    if (submenu) {
+        // A group (or any other circle of this kind and title) has one entry.
+        if (QAction* existing = entryWithCaption(submenu, FTitle)) {
+            if (!g->menuAction())
+                g->setMenuAction(existing);
+            return;
         }
-        if (!FTitle.isEmpty())
-            addCircleItem(kindItem);
+    } else {
+        submenu = new QMenu(kind.caption, owner);
+        submenu->setObjectName(uniqueName(owner, kind.stem));
+        applyClassicFont(submenu);
+        const auto top = bar->actions();
+        QAction* before = nullptr;
+        for (QAction* entry : top) {
+            if (kind.before.contains(entry->text())) {
+                before = entry;
+                break;
+            }
+        }
+        bar->insertMenu(before, submenu);
+    }
+    if (FTitle.isEmpty())
         return;
-    }
 
-    auto* kindItem = new TMenuItem(owner);
-    kindItem->setObjectName(uniqueName(owner, kind.stem));
-    kindItem->setCaption(kind.caption);
-    int index = int(top.size());
-    for (int i = 0; i < top.size(); ++i) {
-        if (kind.before.contains(top.at(i)->caption())) {
-            index = i;
-            break;
-        }
-    }
-    menu->insert(index, kindItem);
-    if (!FTitle.isEmpty())
-        addCircleItem(kindItem);
+    auto* action = new QAction(FTitle, owner);
+    action->setObjectName(uniqueName(owner, FNameBase));
+    action->setData(QVariant::fromValue(QPointer<THighlightGroup>(g)));
+    connect(action, &QAction::triggered, g, [g, action] {
+        // A click flips a checkable entry; the check mark is ours (pinned), so undo the flip.
+        if (action->isCheckable())
+            action->setChecked(!action->isChecked());
+        const QList<TBoardHighlight*> members = g->members();
+        if (!members.isEmpty())
+            members.first()->MenuItemClick(action);
+    });
+    submenu->addAction(action);
+    g->setMenuAction(action);
 }
 
 void TBoardHighlight::SetMenuChecked(bool value)
 {
-    if (TMenuItem* item = findMenuItem(nullptr))
-        item->setCheckedState(value);
+    QAction* action = FBoardMenu ? group()->menuAction() : nullptr;
+    if (!action)
+        return;
+    // Only a checked entry is checkable, so an unchecked one shows no box at all.
+    if (value) {
+        action->setCheckable(true);
+        action->setChecked(true);
+    } else {
+        action->setChecked(false);
+        action->setCheckable(false);
+    }
 }
 
 void TBoardHighlight::MenuItemClick(QObject* sender)
 {
-    const auto* item = qobject_cast<TMenuItem*>(sender);
-    if (item && item->checkedState()) {
-        if (FPopup) {
-            FPopup->close();
-            return;
-        }
-        const auto members = guardedGroup();
-        for (const QPointer<TBoardHighlight>& member : members) {
-            if (member && member->FPopup)
-                member->MenuItemClick(sender);
-        }
+    const auto* item = qobject_cast<QAction*>(sender);
+    if (item && item->isChecked()) {
+        DoneButtonClick();
         return;
     }
-    mouseEnterNotify(0);
-    PinPopup();
-    mouseLeaveNotify(0);
+    const QPointer<TBoardHighlight> self(this);
+    mouseEnterNotify();
+    if (self)
+        PinPopup();
+    if (self)
+        mouseLeaveNotify();
 }
 
 void TBoardHighlight::walk(int step)
 {
-    QList<TMenuItem*> entries;
-    TMenuItem* current = findMenuItem(&entries);
-    if (!current)
+    QAction* current = FBoardMenu ? group()->menuAction() : nullptr;
+    const QMenu* submenu = current ? kindSubmenu(FBoardMenu, kindMenu(FHighlightType).caption) : nullptr;
+    if (!submenu)
         return;
+    const auto entries = submenu->actions();
     const auto n = entries.size();
     const auto j = entries.indexOf(current);
-    // An entry that a host put there without a click handler is passed over.
+    if (j < 0)
+        return;
+    // Entries that are not a group's (a host's own), or whose circles are all gone, are passed over.
+    const auto target = [&entries](qsizetype k) -> TBoardHighlight* {
+        THighlightGroup* g = THighlightGroup::groupOf(entries.at(k));
+        const QList<TBoardHighlight*> members = g ? g->members() : QList<TBoardHighlight*>();
+        return members.isEmpty() ? nullptr : members.first();
+    };
     auto k = j;
     do {
         k = (k + step + n) % n;
-    } while (!entries.at(k)->OnClick && k != j);
-    const TNotifyEvent handler = entries.at(k)->OnClick;
-    if (!handler)
+    } while (!target(k) && k != j);
+    const QPointer<TBoardHighlight> next = target(k);
+    if (!next)
         return;
-    if (FPopup)
-        FPopup->close();
-    invokeGuarded(handler, this);
+    DoneButtonClick();
+    if (next)
+        next->MenuItemClick(this);
 }
 
 void TBoardHighlight::PreviousButtonClick()

@@ -1,10 +1,10 @@
 #include "TBoardImage.h"
 
 #include "LayoutReader.h"
-#include "TMainMenu.h"
+#include "THighlightGroup.h"
 
 #include <QMainWindow>
-#include <QMetaObject>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -19,23 +19,47 @@ TBoardImage::TBoardImage(QWidget* parent) : QWidget(parent)
     resize(105, 105);
 }
 
-void TBoardImage::setFirst(QObject* first)
+void TBoardImage::setFirst(TBoardHighlight* first)
 {
     if (m_first == first)
         return;
     m_first = first;
+    emit firstChanged(first);
 }
 
-TMainMenu* TBoardImage::menu() const
+QMenuBar* TBoardImage::menu() const
 {
-    return qobject_cast<TMainMenu*>(m_menu.data());
+    return m_menu;
 }
 
-void TBoardImage::setMenu(TMainMenu* menu)
+void TBoardImage::setMenu(QMenuBar* menu)
 {
     if (m_menu == menu)
         return;
     m_menu = menu;
+    emit menuChanged(menu);
+}
+
+THighlightGroup* TBoardImage::groupFor(const QString& title, TBoardHighlight::THighlightType type)
+{
+    for (THighlightGroup* group : groups()) {
+        if (group->title() == title && group->highlightType() == type)
+            return group;
+    }
+    // Kept when its circles leave: its menu entry and popup stay its own.
+    auto* group = new THighlightGroup(title, type, this);
+    m_groups.append(group);
+    return group;
+}
+
+QList<THighlightGroup*> TBoardImage::groups() const
+{
+    QList<THighlightGroup*> result;
+    for (const QPointer<THighlightGroup>& group : m_groups) {
+        if (group)
+            result.append(group);
+    }
+    return result;
 }
 
 void TBoardImage::setCenterOnForm(bool value)
@@ -43,6 +67,7 @@ void TBoardImage::setCenterOnForm(bool value)
     if (m_centerOnForm == value)
         return;
     m_centerOnForm = value;
+    emit centerOnFormChanged(value);
     update();
 }
 
@@ -51,6 +76,7 @@ void TBoardImage::setScale(bool value)
     if (m_scale == value)
         return;
     m_scale = value;
+    emit scaleChanged(value);
     PictureChanged();
 }
 
@@ -59,6 +85,7 @@ void TBoardImage::setAutoSize(bool value)
     if (m_autoSize == value)
         return;
     m_autoSize = value;
+    emit autoSizeChanged(value);
     if (m_autoSize) {
         int w = width(), h = height();
         if (CanAutoSize(w, h))
@@ -71,6 +98,7 @@ void TBoardImage::setCenter(bool value)
     if (m_center == value)
         return;
     m_center = value;
+    emit centerChanged(value);
     PictureChanged();
 }
 
@@ -79,6 +107,7 @@ void TBoardImage::setStretch(bool value)
     if (m_stretch == value)
         return;
     m_stretch = value;
+    emit stretchChanged(value);
     PictureChanged();
 }
 
@@ -87,6 +116,7 @@ void TBoardImage::setTransparent(bool value)
     if (m_transparent == value)
         return;
     m_transparent = value;
+    emit transparentChanged(value);
     PictureChanged();
 }
 
@@ -95,6 +125,7 @@ void TBoardImage::setPicture(const JpegPicture& picture)
     m_pictureSource.clear();
     m_picture = picture;
     PictureChanged();
+    emit pictureChanged();
 }
 
 void TBoardImage::setPictureSource(const QString& source)
@@ -108,6 +139,7 @@ void TBoardImage::setPictureSource(const QString& source)
     m_picture = loaded;
     m_pictureSource = source;
     PictureChanged();
+    emit pictureChanged();
 }
 
 QRect TBoardImage::PictureRect() const
@@ -170,13 +202,13 @@ bool TBoardImage::CanAutoSize(int& newWidth, int& newHeight) const
 
 void TBoardImage::startSetup()
 {
-    if (!m_first)
-        return;
-    QMetaObject::invokeMethod(m_first, "mouseEnterNotify", Qt::DirectConnection, Q_ARG(int, 0));
+    // Each step may end with the circle gone (a handler of its click, say).
     if (m_first)
-        QMetaObject::invokeMethod(m_first, "click", Qt::DirectConnection);
+        m_first->mouseEnterNotify();
     if (m_first)
-        QMetaObject::invokeMethod(m_first, "mouseLeaveNotify", Qt::DirectConnection, Q_ARG(int, 0));
+        m_first->click();
+    if (m_first)
+        m_first->mouseLeaveNotify();
 }
 
 bool TBoardImage::event(QEvent* event)
@@ -282,7 +314,7 @@ void TBoardImage::mouseReleaseEvent(QMouseEvent* event)
     m_pressed = false;
     QWidget::mouseReleaseEvent(event);
     if (click)
-        invokeGuarded(OnClick, this);
+        emit clicked();
 }
 
 void TBoardImage::mouseDoubleClickEvent(QMouseEvent* event)
@@ -290,5 +322,5 @@ void TBoardImage::mouseDoubleClickEvent(QMouseEvent* event)
     QWidget::mouseDoubleClickEvent(event); // which treats it as a press
     m_pressed = false;                     // the release that ends a double click is no click
     if (event->button() == Qt::LeftButton)
-        invokeGuarded(OnDblClick, this);
+        emit doubleClicked();
 }

@@ -7,38 +7,41 @@
 // paint, the one the layout gave it, stays readable through designLeft()/designTop() so popups
 // can be placed relative to where the form was laid out.
 //
+// The image owns the groups of its circles (THighlightGroup), one per Title and kind.
+//
 // The guided tour starts with StartSetupEvent (the program's WM_STARTSETUP, sent synchronously)
-// or startSetup(): the image then calls, through the meta-object system, these invokable
-// methods of its First circle, in order:
-//     mouseEnterNotify(int 0), click(), mouseLeaveNotify(int 0)
+// or startSetup(): the image then acts on its First circle as the mouse would, in order:
+//     mouseEnterNotify(), click(), mouseLeaveNotify()
 
 #include "JpegPicture.h"
-#include "Types.h"
+#include "TBoardHighlight.h"
 
 #include <QEvent>
+#include <QList>
 #include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QWidget>
 
+class QMenuBar;
 class QMouseEvent;
 class QPaintEvent;
-class TMainMenu;
+class THighlightGroup;
 
 class TBoardImage : public QWidget {
     Q_OBJECT
-    Q_MOC_INCLUDE("TMainMenu.h")
-    Q_PROPERTY(QObject* First READ first WRITE setFirst)
-    Q_PROPERTY(TMainMenu* Menu READ menu WRITE setMenu)
-    Q_PROPERTY(bool CenterOnForm READ centerOnForm WRITE setCenterOnForm)
-    Q_PROPERTY(bool Scale READ scale WRITE setScale)
-    Q_PROPERTY(bool AutoSize READ autoSize WRITE setAutoSize)
-    Q_PROPERTY(bool Center READ center WRITE setCenter)
-    Q_PROPERTY(QString Picture READ pictureSource WRITE setPictureSource)
-    Q_PROPERTY(bool Stretch READ stretch WRITE setStretch)
-    Q_PROPERTY(bool Transparent READ transparent WRITE setTransparent)
-    Q_PROPERTY(TNotifyEvent OnClick READ onClick WRITE setOnClick)
-    Q_PROPERTY(TNotifyEvent OnDblClick READ onDblClick WRITE setOnDblClick)
+    Q_MOC_INCLUDE(<QMenuBar>)
+    Q_CLASSINFO("OnClick", "clicked")
+    Q_CLASSINFO("OnDblClick", "doubleClicked")
+    Q_PROPERTY(TBoardHighlight* First READ first WRITE setFirst NOTIFY firstChanged)
+    Q_PROPERTY(QMenuBar* Menu READ menu WRITE setMenu NOTIFY menuChanged)
+    Q_PROPERTY(bool CenterOnForm READ centerOnForm WRITE setCenterOnForm NOTIFY centerOnFormChanged)
+    Q_PROPERTY(bool Scale READ scale WRITE setScale NOTIFY scaleChanged)
+    Q_PROPERTY(bool AutoSize READ autoSize WRITE setAutoSize NOTIFY autoSizeChanged)
+    Q_PROPERTY(bool Center READ center WRITE setCenter NOTIFY centerChanged)
+    Q_PROPERTY(QString Picture READ pictureSource WRITE setPictureSource NOTIFY pictureChanged)
+    Q_PROPERTY(bool Stretch READ stretch WRITE setStretch NOTIFY stretchChanged)
+    Q_PROPERTY(bool Transparent READ transparent WRITE setTransparent NOTIFY transparentChanged)
 
 public:
     // WM_USER + 162, both parameters 0.
@@ -47,13 +50,18 @@ public:
 
     explicit TBoardImage(QWidget* parent = nullptr);
 
-    // The circle where the tour starts (a TBoardHighlight); not owned, not watched beyond
-    // becoming null when it is destroyed.
-    QObject* first() const { return m_first; }
-    void setFirst(QObject* first);
+    // The circle where the tour starts; not owned, not watched beyond becoming null when it is
+    // destroyed.
+    TBoardHighlight* first() const { return m_first; }
+    void setFirst(TBoardHighlight* first);
     // The menu the circles extend; the image itself never uses it.
-    TMainMenu* menu() const;
-    void setMenu(TMainMenu* menu);
+    QMenuBar* menu() const;
+    void setMenu(QMenuBar* menu);
+
+    // The group of this image's circles with this Title and kind, made on first use.
+    THighlightGroup* groupFor(const QString& title, TBoardHighlight::THighlightType type);
+    // Its groups, in the order they were made.
+    QList<THighlightGroup*> groups() const;
 
     bool centerOnForm() const { return m_centerOnForm; }
     void setCenterOnForm(bool value);
@@ -95,12 +103,18 @@ public:
     // The platform need not erase the background before a paint.
     bool isOpaque() const { return testAttribute(Qt::WA_OpaquePaintEvent); }
 
-    TNotifyEvent OnClick;
-    TNotifyEvent onClick() const { return OnClick; }
-    void setOnClick(const TNotifyEvent& handler) { OnClick = handler; }
-    TNotifyEvent OnDblClick;
-    TNotifyEvent onDblClick() const { return OnDblClick; }
-    void setOnDblClick(const TNotifyEvent& handler) { OnDblClick = handler; }
+signals:
+    void clicked();
+    void doubleClicked();
+    void firstChanged(TBoardHighlight* first);
+    void menuChanged(QMenuBar* menu);
+    void centerOnFormChanged(bool value);
+    void scaleChanged(bool value);
+    void autoSizeChanged(bool value);
+    void centerChanged(bool value);
+    void pictureChanged();
+    void stretchChanged(bool value);
+    void transparentChanged(bool value);
 
 protected:
     bool event(QEvent* event) override;
@@ -119,8 +133,9 @@ private:
     void watchWindow();
     QSize parentOuterSize() const;
 
-    QPointer<QObject> m_first;
-    QPointer<QObject> m_menu;
+    QPointer<TBoardHighlight> m_first;
+    QPointer<QMenuBar> m_menu;
+    QList<QPointer<THighlightGroup>> m_groups;
     QPointer<QWidget> m_watchedWindow;
     bool m_centerOnForm = true;
     bool m_scale = true;

@@ -3,20 +3,22 @@
 #include "Anchors.h"
 #include "ClassicFont.h"
 #include "TBoardHighlight.h"
-#include "TButton.h"
-#include "TMemo.h"
 #include "TRadioPanel.h"
-#include "TStatusBar.h"
+#include "Types.h"
 
-#include <QApplication>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPalette>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRect>
 #include <QScreen>
+#include <QStatusBar>
 
 namespace {
 
@@ -28,6 +30,15 @@ constexpr int kButtonBand = 44; // buttons' top above the client bottom
 constexpr int kChromeHeight = 32 + kStatusHeight;
 constexpr int kNoPanelHeight = 58 + 64 + kStatusHeight;
 
+// Qt announces a plain top-level widget as a client area; a screen reader should meet a window
+// named by its title.
+QAccessibleInterface* popupAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("TPopupForm"))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
+}
+
 } // namespace
 
 TPopupForm::TPopupForm(TBoardHighlight* highlight)
@@ -35,6 +46,8 @@ TPopupForm::TPopupForm(TBoardHighlight* highlight)
                              Qt::WindowCloseButtonHint),
       FHighlight(highlight)
 {
+    static const bool announced = (QAccessible::installFactory(popupAccessible), true);
+    Q_UNUSED(announced);
     setObjectName(QStringLiteral("PopupForm"));
     applyClassicFont(this);
     QPalette colours = palette();
@@ -48,22 +61,22 @@ void TPopupForm::setTag(int value)
     if (value == m_tag)
         return;
     m_tag = value;
+    emit tagChanged(value);
 }
 
-TPopupForm* TPopupForm::find(const QString& caption, int tag)
+void TPopupForm::setHoverPinned(bool value)
 {
-    const auto windows = QApplication::topLevelWidgets();
-    for (QWidget* window : windows) {
-        auto* popup = qobject_cast<TPopupForm*>(window);
-        if (popup && popup->windowTitle() == caption && popup->tag() == tag)
-            return popup;
-    }
-    return nullptr;
+    if (value == FHoverPinned)
+        return;
+    FHoverPinned = value;
+    emit hoverPinnedChanged(value);
 }
 
 void TPopupForm::build(TRadioPanel* panel, const QString& caption, int tag, QPoint place)
 {
     const int memoHeight = panel ? panel->memoHeight() : kDefaultMemoHeight;
+    m_panel = panel;
+    m_caption = caption;
     sizeFor(panel, memoHeight);
     setWindowTitle(caption);
     setTag(tag);
@@ -82,8 +95,6 @@ void TPopupForm::sizeFor(TRadioPanel* panel, int memoHeight)
 {
     const QSize frame = frameExtra();
     if (panel) {
-        OnActivate = panel->OnActivate;
-        OnDeactivate = panel->OnDeactivate;
         resize(QSize(panel->width(), panel->height() + memoHeight + kChromeHeight));
         panel->moveIntoPopup(this);
     } else {
@@ -99,46 +110,51 @@ void TPopupForm::createChildren(TRadioPanel* panel, int memoHeight)
     const int cw = width();
     const int ch = height();
 
-    PopupStatus = new TStatusBar(this);
-    PopupStatus->setObjectName(QStringLiteral("PopupStatus"));
-    PopupStatus->setGeometry(0, ch - kStatusHeight, cw, kStatusHeight);
-    auto* statusPanel = new QLabel(PopupStatus);
+    m_status = new QStatusBar(this);
+    m_status->setObjectName(QStringLiteral("PopupStatus"));
+    m_status->setSizeGripEnabled(false);
+    m_status->setGeometry(0, ch - kStatusHeight, cw, kStatusHeight);
+    auto* statusPanel = new QLabel(m_status);
     statusPanel->setFrameShape(QFrame::NoFrame);
-    PopupStatus->addWidget(statusPanel, 1);
-    Anchors::setAnchors(PopupStatus, Anchors::akLeft | Anchors::akRight | Anchors::akBottom);
+    m_status->addWidget(statusPanel, 1);
+    Anchors::setAnchors(m_status, Anchors::akLeft | Anchors::akRight | Anchors::akBottom);
 
     const int buttonTop = ch - kButtonBand;
     m_previous = addButton(QStringLiteral("PreviousButton"), QStringLiteral("Previous"),
                            QRect(6, buttonTop, kButtonWidth, kButtonHeight));
-    m_previous->OnClick = [this](QObject*) { FHighlight->PreviousButtonClick(); };
+    connect(m_previous, &QPushButton::clicked, FHighlight, &TBoardHighlight::PreviousButtonClick);
     Anchors::setAnchors(m_previous, Anchors::akLeft | Anchors::akBottom);
 
     m_next = addButton(QStringLiteral("NextButton"), QStringLiteral("Next"),
                        QRect((cw - kButtonWidth) / 2, buttonTop, kButtonWidth, kButtonHeight));
-    m_next->OnClick = [this](QObject*) { FHighlight->NextButtonClick(); };
+    connect(m_next, &QPushButton::clicked, FHighlight, &TBoardHighlight::NextButtonClick);
     Anchors::setAnchors(m_next, Anchors::akBottom);
 
     m_done = addButton(QStringLiteral("DoneButton"), QStringLiteral("Done"),
                        QRect(cw - 64, buttonTop, kButtonWidth, kButtonHeight));
-    m_done->OnClick = [this](QObject*) { FHighlight->DoneButtonClick(); };
+    connect(m_done, &QPushButton::clicked, FHighlight, &TBoardHighlight::DoneButtonClick);
     Anchors::setAnchors(m_done, Anchors::akRight | Anchors::akBottom);
 
-    m_memo = new TMemo(this);
+    m_memo = new QPlainTextEdit(this);
     m_memo->setObjectName(QStringLiteral("StatusMemo"));
     m_memo->setAccessibleName(QStringLiteral("Explanation"));
     m_memo->setGeometry(6, buttonTop - 6 - memoHeight, cw - 12, memoHeight);
-    m_memo->setReadOnlyState(true);
-    m_memo->setScrollBars(TMemo::ssVertical);
+    m_memo->setReadOnly(true);
+    m_memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette memoColours = m_memo->palette();
+    memoColours.setColor(QPalette::Base, toQColor(clWindow));
+    m_memo->setPalette(memoColours);
     if (panel)
-        m_memo->setLines(panel->lines());
+        m_memo->setPlainText(panel->lines().join(u'\n'));
     Anchors::setAnchors(m_memo, Anchors::akLeft | Anchors::akTop | Anchors::akRight | Anchors::akBottom);
 }
 
-TButton* TPopupForm::addButton(const QString& name, const QString& caption, QRect bounds)
+QPushButton* TPopupForm::addButton(const QString& name, const QString& caption, QRect bounds)
 {
-    auto* button = new TButton(this);
+    auto* button = new QPushButton(caption, this);
+    button->setAutoDefault(false);
     button->setObjectName(name);
-    button->setCaption(caption);
     button->setAccessibleName(caption);
     button->setGeometry(bounds);
     return button;
@@ -179,11 +195,13 @@ bool TPopupForm::event(QEvent* event)
     switch (event->type()) {
     case QEvent::WindowActivate:
         FHighlight->SetPopupActive(true, true);
-        invokeGuarded(OnActivate, this);
+        if (m_panel)
+            emit m_panel->activate();
         break;
     case QEvent::WindowDeactivate:
         FHighlight->SetPopupActive(false, true);
-        invokeGuarded(OnDeactivate, this);
+        if (m_panel)
+            emit m_panel->deactivate();
         break;
     default:
         break;

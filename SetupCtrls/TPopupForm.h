@@ -5,25 +5,25 @@
 // and shown again. Closing hides it and tells the circle (PopupClose). Its client area is the
 // widget itself: no menu or tool bars, so outer size = client size + the frame.
 
-#include "Types.h"
-
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 class QCloseEvent;
 class QEvent;
+class QPlainTextEdit;
+class QPushButton;
+class QStatusBar;
 class TBoardHighlight;
-class TButton;
-class TMemo;
 class TRadioPanel;
-class TStatusBar;
 
 class TPopupForm : public QWidget {
     Q_OBJECT
-    Q_MOC_INCLUDE("TStatusBar.h")
-    Q_PROPERTY(TStatusBar* PopupStatus READ popupStatus)
-    Q_PROPERTY(int Tag READ tag WRITE setTag)
+    Q_MOC_INCLUDE(<QStatusBar>)
+    Q_PROPERTY(QStatusBar* PopupStatus READ popupStatus CONSTANT)
+    Q_PROPERTY(int Tag READ tag WRITE setTag NOTIFY tagChanged)
+    Q_PROPERTY(bool HoverPinned READ hoverPinned WRITE setHoverPinned NOTIFY hoverPinnedChanged)
 
 public:
     // Outer sizes below which the window is never made.
@@ -33,30 +33,32 @@ public:
 
     explicit TPopupForm(TBoardHighlight* highlight);
 
-    TStatusBar* PopupStatus = nullptr;
-    TStatusBar* popupStatus() const { return PopupStatus; }
+    QStatusBar* popupStatus() const { return m_status; }
 
     TBoardHighlight* highlight() const { return FHighlight; }
+    // Pinned because the mouse moved from the circle into the window: leaving it closes it.
     bool hoverPinned() const { return FHoverPinned; }
-    void setHoverPinned(bool value) { FHoverPinned = value; }
+    void setHoverPinned(bool value);
+    // The ordinal of the circle's kind.
     int tag() const { return m_tag; }
     void setTag(int value);
-
-    // Activation events, handed over from the option panel.
-    TNotifyEvent OnActivate;
-    TNotifyEvent OnDeactivate;
+    // The caption the window was built with.
+    QString caption() const { return m_caption; }
 
     // Lays the window out around `panel` (or without one), places its outer top-left corner at
     // `place` kept on the primary screen, shows it and gives the focus to the panel (or Done).
+    // While shown, its activation and deactivation are raised as the panel's activate() and
+    // deactivate().
     void build(TRadioPanel* panel, const QString& caption, int tag, QPoint place);
 
-    // A popup of any circle, hidden ones included, with this caption and tag.
-    static TPopupForm* find(const QString& caption, int tag);
+    QPushButton* previousButton() const { return m_previous; }
+    QPushButton* nextButton() const { return m_next; }
+    QPushButton* doneButton() const { return m_done; }
+    QPlainTextEdit* statusMemo() const { return m_memo; }
 
-    TButton* previousButton() const { return m_previous; }
-    TButton* nextButton() const { return m_next; }
-    TButton* doneButton() const { return m_done; }
-    TMemo* statusMemo() const { return m_memo; }
+signals:
+    void tagChanged(int tag);
+    void hoverPinnedChanged(bool hoverPinned);
 
 protected:
     bool event(QEvent* event) override;
@@ -69,13 +71,16 @@ private:
     void keepOnScreen();
     // Width and height that the frame adds; nothing is known (or counted) before the first show.
     QSize frameExtra() const;
-    TButton* addButton(const QString& name, const QString& caption, QRect bounds);
+    QPushButton* addButton(const QString& name, const QString& caption, QRect bounds);
 
     TBoardHighlight* FHighlight;
     bool FHoverPinned = false;
     int m_tag = 0;
-    TButton* m_previous = nullptr;
-    TButton* m_next = nullptr;
-    TButton* m_done = nullptr;
-    TMemo* m_memo = nullptr;
+    QString m_caption;
+    QPointer<TRadioPanel> m_panel;
+    QStatusBar* m_status = nullptr;
+    QPushButton* m_previous = nullptr;
+    QPushButton* m_next = nullptr;
+    QPushButton* m_done = nullptr;
+    QPlainTextEdit* m_memo = nullptr;
 };

@@ -3,7 +3,7 @@
 
 #include "TBoardHighlight.h"
 #include "TBoardImage.h"
-#include "TMainMenu.h"
+#include "THighlightGroup.h"
 #include "TPopupForm.h"
 #include "TRadioPanel.h"
 
@@ -138,6 +138,12 @@ private slots:
     void popupActivationDrivesGroupLook();
     void setPopupActiveBringsEachMemberToFront();
     void startActionOpensPinnedPopup();
+
+    void groupIsOwnedByTheBoardImage();
+    void groupFollowsTitleChange();
+    void groupFollowsKindAndParent();
+    void destroyingMembersWhilePopupShown_data();
+    void destroyingMembersWhilePopupShown();
 };
 
 void TestBoardHighlight::init()
@@ -294,7 +300,7 @@ void TestBoardHighlight::lookFollowsLitAndActive()
     QTRY_VERIFY(c->prepared());
 
     if (lit)
-        c->mouseEnterNotify(0);
+        c->mouseEnterNotify();
     if (active)
         c->SetPopupActive(true, false);
     const QImage shot = c->grab().toImage();
@@ -351,8 +357,8 @@ void TestBoardHighlight::circleWithoutPopupStaysLit()
     backdrop.show();
     QVERIFY(QTest::qWaitForWindowExposed(&backdrop));
 
-    c->mouseEnterNotify(0);
-    c->mouseLeaveNotify(0);
+    c->mouseEnterNotify();
+    c->mouseLeaveNotify();
     QVERIFY(c->lit());
     QCOMPARE(c->popup(), nullptr);
     QCOMPARE(visiblePopups(), 0);
@@ -450,12 +456,12 @@ void TestBoardHighlight::leavingIntoPopupHoverPins()
                                   TBoardHighlight::htSettings, p);
     f.show();
 
-    c->mouseEnterNotify(0);
+    c->mouseEnterNotify();
     TPopupForm* popup = c->popup();
     QVERIFY(popup);
     QVERIFY(popup->isVisible());
     QCursor::setPos(popup->frameGeometry().center());
-    c->mouseLeaveNotify(0);
+    c->mouseLeaveNotify();
     QVERIFY(popup->isVisible());
     QVERIFY(c->pinned());
     QVERIFY(popup->hoverPinned());
@@ -483,12 +489,12 @@ void TestBoardHighlight::enteringLitCircleDoesNothing()
     TBoardHighlight* b = f.circle(QStringLiteral("B"), QRect(50, 10, 20, 20), QStringLiteral("Spot"));
     f.show();
 
-    a->mouseEnterNotify(0);
+    a->mouseEnterNotify();
     TPopupForm* popup = a->popup();
     QVERIFY(popup && popup->isVisible());
     popup->hide(); // bypasses PopupClose: both stay lit with the window hidden
-    a->mouseEnterNotify(0);
-    b->mouseEnterNotify(0);
+    a->mouseEnterNotify();
+    b->mouseEnterNotify();
     QVERIFY(!popup->isVisible());
     QVERIFY(a->lit() && b->lit());
 }
@@ -503,7 +509,7 @@ void TestBoardHighlight::otherGroupsStayDark()
                                           TBoardHighlight::htOptions);
     f.show();
 
-    a->mouseEnterNotify(0);
+    a->mouseEnterNotify();
     QVERIFY(a->lit());
     QVERIFY(!otherTitle->lit());
     QVERIFY(!otherKind->lit());
@@ -537,20 +543,19 @@ void TestBoardHighlight::clickRunsOnClickFirst()
     BoardFixture f;
     TBoardHighlight* c = f.circle(QStringLiteral("C"), QRect(10, 10, 30, 30), QStringLiteral("Spot"));
     f.show();
-    c->mouseEnterNotify(0);
+    c->mouseEnterNotify();
+    const QMetaObject* meta = c->metaObject();
+    QCOMPARE(meta->classInfo(meta->indexOfClassInfo("OnClick")).value(), "clicked");
+    QSignalSpy clicks(c, &TBoardHighlight::clicked);
     bool pinnedDuringHandler = true;
-    QObject* sender = nullptr;
-    c->OnClick = [&](QObject* s) {
-        sender = s;
-        pinnedDuringHandler = c->pinned();
-    };
+    connect(c, &TBoardHighlight::clicked, this, [&] { pinnedDuringHandler = c->pinned(); });
     // A press inside and a release outside is no click.
     QTest::mousePress(c, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseRelease(c, Qt::LeftButton, {}, QPoint(35, 35));
-    QCOMPARE(sender, nullptr);
+    QCOMPARE(clicks.size(), 0);
 
     QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(15, 15));
-    QCOMPARE(sender, c);
+    QCOMPARE(clicks.size(), 1); // from c itself: the spy listens to c
     QVERIFY(!pinnedDuringHandler);
     QVERIFY(c->pinned());
     c->popup()->close();
@@ -561,7 +566,7 @@ void TestBoardHighlight::clickAfterKeyboardCloseShowsPopupAgain()
     BoardFixture f;
     TBoardHighlight* c = f.circle(QStringLiteral("C"), QRect(10, 10, 30, 30), QStringLiteral("Spot"));
     f.show();
-    c->mouseEnterNotify(0);
+    c->mouseEnterNotify();
     c->DoneButtonClick(); // as Done or the close key would, with the mouse still on the circle
     QVERIFY(!c->popup()->isVisible());
     QVERIFY(!c->lit());
@@ -581,7 +586,7 @@ void TestBoardHighlight::popupActivationDrivesGroupLook()
     TBoardHighlight* b = f.circle(QStringLiteral("B"), QRect(50, 10, 20, 20), QStringLiteral("Spot"));
     f.show();
 
-    a->mouseEnterNotify(0);
+    a->mouseEnterNotify();
     QTRY_VERIFY(a->popupActive());
     QVERIFY(b->popupActive());
     f.window->activateWindow();
@@ -618,14 +623,134 @@ void TestBoardHighlight::startActionOpensPinnedPopup()
     BoardFixture f;
     TBoardHighlight* first = f.circle(QStringLiteral("First"), QRect(10, 10, 20, 20), QStringLiteral("Spot"));
     f.show();
-    // The board image's start action calls these by name.
-    QVERIFY(QMetaObject::invokeMethod(first, "mouseEnterNotify", Q_ARG(int, 0)));
-    QVERIFY(QMetaObject::invokeMethod(first, "click"));
-    QVERIFY(QMetaObject::invokeMethod(first, "mouseLeaveNotify", Q_ARG(int, 0)));
+    // The board image's start action enters, clicks and leaves its First circle.
+    f.board->setFirst(first);
+    f.board->startSetup();
     QVERIFY(first->popup()->isVisible());
     QVERIFY(first->pinned());
     QVERIFY(first->lit());
     first->popup()->close();
+}
+
+void TestBoardHighlight::groupIsOwnedByTheBoardImage()
+{
+    BoardFixture f;
+    TBoardHighlight* a = f.circle(QStringLiteral("A"), QRect(10, 10, 20, 20), QStringLiteral("Spot"));
+    TBoardHighlight* b = f.circle(QStringLiteral("B"), QRect(50, 10, 20, 20), QStringLiteral("Spot"));
+    TBoardHighlight* otherKind = f.circle(QStringLiteral("C"), QRect(90, 10, 20, 20), QStringLiteral("Spot"),
+                                          TBoardHighlight::htOptions);
+    QCOMPARE(a->group(), b->group());
+    QCOMPARE(a->group()->parent(), f.board);
+    QCOMPARE(a->group()->members(), (QList<TBoardHighlight*>{a, b}));
+    QCOMPARE(a->group()->title(), QStringLiteral("Spot"));
+    QVERIFY(otherKind->group() != a->group());
+    QVERIFY(f.board->groups().contains(a->group()));
+    QVERIFY(f.board->groups().contains(otherKind->group()));
+
+    // Off a board image a circle is a group of its own.
+    Backdrop backdrop{QColor(kGrey)};
+    auto* lone = new TBoardHighlight(&backdrop);
+    auto* mate = new TBoardHighlight(&backdrop);
+    lone->SetTitle(QStringLiteral("Spot"));
+    mate->SetTitle(QStringLiteral("Spot"));
+    QVERIFY(lone->group() != mate->group());
+    QCOMPARE(lone->group()->members(), QList<TBoardHighlight*>{lone});
+}
+
+void TestBoardHighlight::groupFollowsTitleChange()
+{
+    BoardFixture f;
+    TBoardHighlight* a = f.circle(QStringLiteral("A"), QRect(10, 10, 20, 20), QStringLiteral("Load"));
+    TBoardHighlight* b = f.circle(QStringLiteral("B"), QRect(50, 10, 20, 20), QStringLiteral("Load"));
+    TBoardHighlight* c = f.circle(QStringLiteral("C"), QRect(90, 10, 20, 20), QStringLiteral("Other"));
+    THighlightGroup* load = a->group();
+    QSignalSpy moved(c, &TBoardHighlight::groupChanged);
+
+    c->SetTitle(QStringLiteral("Load"));
+    QCOMPARE(moved.size(), 1);
+    QCOMPARE(c->group(), load);
+    a->SetTitle(QStringLiteral("load")); // exact comparison: another group
+    QVERIFY(a->group() != load);
+    QCOMPARE(load->members(), (QList<TBoardHighlight*>{b, c}));
+    QCOMPARE(a->group()->members(), QList<TBoardHighlight*>{a});
+
+    f.show();
+    b->mouseEnterNotify();
+    QVERIFY(b->lit() && c->lit());
+    QVERIFY(!a->lit());
+    QCOMPARE(visiblePopups(), 1);
+    b->popup()->close();
+    QVERIFY(!b->lit() && !c->lit());
+}
+
+void TestBoardHighlight::groupFollowsKindAndParent()
+{
+    BoardFixture f;
+    TBoardHighlight* a = f.circle(QStringLiteral("A"), QRect(10, 10, 20, 20), QStringLiteral("Load"));
+    TBoardHighlight* b = f.circle(QStringLiteral("B"), QRect(50, 10, 20, 20), QStringLiteral("Load"));
+    b->SetHighlightType(TBoardHighlight::htCalibration);
+    QVERIFY(a->group() != b->group());
+    b->SetHighlightType(TBoardHighlight::htSettings);
+    QCOMPARE(a->group(), b->group());
+
+    auto* otherBoard = new TBoardImage(f.window.get());
+    otherBoard->setCenterOnForm(false);
+    b->setParent(otherBoard);
+    QCOMPARE(b->group()->parent(), otherBoard);
+    QCOMPARE(a->group()->members(), QList<TBoardHighlight*>{a});
+
+    b->setParent(f.window.get());
+    QCOMPARE(b->group()->members(), QList<TBoardHighlight*>{b});
+    QVERIFY(b->group()->parent() != otherBoard);
+}
+
+void TestBoardHighlight::destroyingMembersWhilePopupShown_data()
+{
+    QTest::addColumn<QList<int>>("doomed"); // indexes into the mode group; member 0 owns the popup
+    QTest::newRow("a member that does not own the popup") << QList<int>{2};
+    QTest::newRow("the popup's owner") << QList<int>{0};
+    QTest::newRow("the whole group") << QList<int>{0, 1, 2};
+}
+
+void TestBoardHighlight::destroyingMembersWhilePopupShown()
+{
+    QFETCH(QList<int>, doomed);
+
+    BoardFixture f;
+    TRadioPanel* p = f.panel(QStringLiteral("ModePanel"), QRect(300, 10, 185, 169));
+    const QList<TBoardHighlight*> modes = f.modeGroup(p);
+    f.show();
+    modes[0]->mouseEnterNotify();
+    modes[0]->click();
+    QPointer<TPopupForm> popup = modes[0]->popup();
+    QVERIFY(popup && popup->isVisible());
+    THighlightGroup* group = modes[0]->group();
+
+    QList<TBoardHighlight*> survivors = modes;
+    for (int i : doomed) {
+        survivors.removeOne(modes[i]);
+        delete modes[i];
+    }
+    QCOMPARE(group->members(), survivors);
+    const bool ownerGone = doomed.contains(0);
+    QCOMPARE(popup.isNull(), ownerGone);
+    QCOMPARE(group->popup(), popup.data());
+    // A popup gone with its owner left nothing lit or pinned behind.
+    QCOMPARE(group->lit(), !ownerGone);
+    QCOMPARE(group->pinned(), !ownerGone);
+    if (popup)
+        popup->close();
+    QVERIFY(!group->lit());
+
+    // The rest of the group still works as one.
+    if (survivors.isEmpty())
+        return;
+    survivors.first()->mouseEnterNotify();
+    for (TBoardHighlight* m : survivors)
+        QVERIFY(m->lit());
+    QCOMPARE(visiblePopups(), 1);
+    QVERIFY(group->popup());
+    group->popup()->close();
 }
 
 QTEST_MAIN(TestBoardHighlight)

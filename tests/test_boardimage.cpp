@@ -4,9 +4,9 @@
 #include "JpegPicture.h"
 #include "LayoutReader.h"
 #include "Registration.h"
+#include "TBoardHighlight.h"
 #include "TBoardImage.h"
 #include "TForm.h"
-#include "TMainMenu.h"
 #include "Types.h"
 
 #include <QApplication>
@@ -40,14 +40,14 @@ JpegPicture smallPicture() // 16 x 16, mid grey
     return loadPicture(QFINDTESTDATA("data/gray.jpg"));
 }
 
-// Stands in for the highlight circle: records the tour calls made on it.
-class CircleProbe : public QObject {
+// A highlight circle that only records the tour calls made on it.
+class CircleProbe : public TBoardHighlight {
     Q_OBJECT
 public:
     QStringList calls;
-    Q_INVOKABLE void mouseEnterNotify(int wparam) { calls << QStringLiteral("enter %1").arg(wparam); }
-    Q_INVOKABLE void click() { calls << QStringLiteral("click"); }
-    Q_INVOKABLE void mouseLeaveNotify(int wparam) { calls << QStringLiteral("leave %1").arg(wparam); }
+    void mouseEnterNotify() override { calls << QStringLiteral("enter"); }
+    void click() override { calls << QStringLiteral("click"); }
+    void mouseLeaveNotify() override { calls << QStringLiteral("leave"); }
 };
 
 // Counts the paint events a widget receives.
@@ -293,7 +293,7 @@ void TestBoardImage::startSetupCallsFirstInOrder()
 {
     QFETCH(bool, sendEvent);
     CircleProbe circle;
-    QVERIFY(m_image->setProperty("First", QVariant::fromValue<QObject*>(&circle)));
+    QVERIFY(m_image->setProperty("First", QVariant::fromValue<TBoardHighlight*>(&circle)));
     QCOMPARE(m_image->first(), &circle);
     if (sendEvent) {
         QEvent event(TBoardImage::StartSetupEvent);
@@ -301,7 +301,7 @@ void TestBoardImage::startSetupCallsFirstInOrder()
     } else {
         m_image->startSetup();
     }
-    QCOMPARE(circle.calls, (QStringList{"enter 0", "click", "leave 0"}));
+    QCOMPARE(circle.calls, (QStringList{"enter", "click", "leave"}));
 }
 
 void TestBoardImage::startSetupWithoutFirstDoesNothing()
@@ -443,10 +443,12 @@ void TestBoardImage::clicksRaiseEvents()
     QFETCH(bool, doubleClick);
     QFETCH(int, clicks);
     QFETCH(int, doubleClicks);
-    QList<QObject*> clickSenders, doubleClickSenders;
-    QVERIFY(m_image->setProperty("OnClick",
-                                 QVariant::fromValue<TNotifyEvent>([&](QObject* s) { clickSenders << s; })));
-    m_image->setOnDblClick([&](QObject* s) { doubleClickSenders << s; });
+    // The layout binds OnClick and OnDblClick to these signals.
+    const QMetaObject* meta = m_image->metaObject();
+    QCOMPARE(meta->classInfo(meta->indexOfClassInfo("OnClick")).value(), "clicked");
+    QCOMPARE(meta->classInfo(meta->indexOfClassInfo("OnDblClick")).value(), "doubleClicked");
+    QSignalSpy clickSpy(m_image, &TBoardImage::clicked);
+    QSignalSpy doubleClickSpy(m_image, &TBoardImage::doubleClicked);
     m_image->setCenterOnForm(false);
     m_parent->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_parent.get()));
@@ -460,10 +462,9 @@ void TestBoardImage::clicksRaiseEvents()
         QMouseEvent event(type, at, m_image->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
         QCoreApplication::sendEvent(m_image, &event);
     }
-    QCOMPARE(clickSenders.size(), clicks);
-    QCOMPARE(doubleClickSenders.size(), doubleClicks);
-    for (QObject* sender : clickSenders + doubleClickSenders)
-        QCOMPARE(sender, m_image);
+    // Each spy listens to the image's own signal, so the image is their sender.
+    QCOMPARE(clickSpy.size(), clicks);
+    QCOMPARE(doubleClickSpy.size(), doubleClicks);
 }
 
 void TestBoardImage::loadsFromLayout()
@@ -480,7 +481,7 @@ void TestBoardImage::loadsFromLayout()
                                           "    AutoSize = False\n"
                                           "    Stretch = True\n"
                                           "    Picture = ':/board.jpg'\n"
-                                          "    object Spot: TLabel\n"
+                                          "    object Spot: TBoardHighlight\n"
                                           "    end\n"
                                           "  end\n"
                                           "  object MainMenu1: TMainMenu\n"
@@ -491,8 +492,8 @@ void TestBoardImage::loadsFromLayout()
     QVERIFY(image);
     QVERIFY(image->metaObject() == &TBoardImage::staticMetaObject);
     QCOMPARE(image->geometry(), QRect(195, 133, 400, 370));
-    QCOMPARE(image->first(), form.findChild<QObject*>(QStringLiteral("Spot")));
-    QCOMPARE(image->menu(), form.findChild<TMainMenu*>(QStringLiteral("MainMenu1")));
+    QCOMPARE(image->first(), form.findChild<TBoardHighlight*>(QStringLiteral("Spot")));
+    QCOMPARE(image->menu(), form.findChild<QMenuBar*>(QStringLiteral("MainMenu1")));
     QVERIFY(image->isOpaque());
     QCOMPARE(image->aspectRatio(), 0.925);
     QCOMPARE(image->PictureRect(), QRect(0, 0, 400, 370));

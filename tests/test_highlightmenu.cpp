@@ -2,14 +2,17 @@
 
 #include "TBoardHighlight.h"
 #include "TBoardImage.h"
-#include "TButton.h"
 #include "TForm.h"
-#include "TMainMenu.h"
-#include "TMenuItem.h"
+#include "THighlightGroup.h"
 #include "TPopupForm.h"
 #include "TRadioPanel.h"
 
+#include <QAction>
 #include <QCursor>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 #include <memory>
@@ -54,13 +57,14 @@ const CircleSpec kMainFormCircles[] = {
 // A form with a "&File" entry (and "&Help" unless told otherwise) and a board image using that menu.
 struct Fixture {
     std::unique_ptr<TForm> form = std::make_unique<TForm>();
-    TMainMenu* menu = nullptr;
+    QMenuBar* menu = nullptr;
     TBoardImage* board = nullptr;
 
     explicit Fixture(bool withHelp = true)
     {
         form->setObjectName(QStringLiteral("MainForm"));
-        menu = new TMainMenu(form.get());
+        menu = new QMenuBar(form.get());
+        menu->setNativeMenuBar(false);
         menu->setObjectName(QStringLiteral("MainMenu1"));
         form->setMenuBar(menu);
         addTop(QStringLiteral("File1"), QStringLiteral("&File"));
@@ -75,12 +79,11 @@ struct Fixture {
         board->setMenu(menu);
     }
 
-    TMenuItem* addTop(const QString& name, const QString& caption)
+    QMenu* addTop(const QString& name, const QString& caption)
     {
-        auto* item = new TMenuItem(form.get());
+        auto* item = new QMenu(caption, form.get());
         item->setObjectName(name);
-        item->setCaption(caption);
-        menu->add(item);
+        menu->addMenu(item);
         return item;
     }
 
@@ -115,44 +118,44 @@ struct Fixture {
     QStringList topCaptions() const
     {
         QStringList result;
-        for (TMenuItem* item : menu->items())
-            result << item->caption();
+        for (QAction* item : menu->actions())
+            result << item->text();
         return result;
     }
 
-    TMenuItem* top(const QString& caption) const
+    QMenu* top(const QString& caption) const
     {
-        for (TMenuItem* item : menu->items()) {
-            if (item->caption() == caption)
-                return item;
+        for (QAction* item : menu->actions()) {
+            if (item->text() == caption)
+                return item->menu();
         }
         return nullptr;
     }
 
-    TMenuItem* entry(const QString& kind, const QString& title) const
+    QAction* entry(const QString& kind, const QString& title) const
     {
-        TMenuItem* t = top(kind);
+        QMenu* t = top(kind);
         if (!t)
             return nullptr;
-        for (TMenuItem* item : t->items()) {
-            if (item->caption() == title)
+        for (QAction* item : t->actions()) {
+            if (item->text() == title)
                 return item;
         }
         return nullptr;
     }
 
-    static QStringList captions(const TMenuItem* item)
+    static QStringList captions(const QMenu* item)
     {
         QStringList result;
-        for (TMenuItem* i : item->items())
-            result << i->caption();
+        for (QAction* i : item->actions())
+            result << i->text();
         return result;
     }
 
-    static QStringList names(const TMenuItem* item)
+    static QStringList names(const QMenu* item)
     {
         QStringList result;
-        for (TMenuItem* i : item->items())
+        for (QAction* i : item->actions())
             result << i->objectName();
         return result;
     }
@@ -204,6 +207,7 @@ private slots:
     void titleChangedAfterRegistration();
     void withoutMenuNothingIsListed();
     void tourStartsAtFirstCircle();
+    void destroyedCirclesLeaveAWalkableMenu();
 };
 
 void TestHighlightMenu::init()
@@ -219,8 +223,8 @@ void TestHighlightMenu::mainFormEntries()
     f.show();
 
     QCOMPARE(f.topCaptions(), (QStringList{"&File", "&Settings", "&Options", "&Help"}));
-    TMenuItem* settings = f.top(QStringLiteral("&Settings"));
-    TMenuItem* options = f.top(QStringLiteral("&Options"));
+    QMenu* settings = f.top(QStringLiteral("&Settings"));
+    QMenu* options = f.top(QStringLiteral("&Options"));
     QCOMPARE(settings->objectName(), QStringLiteral("Settings1"));
     QCOMPARE(options->objectName(), QStringLiteral("Options1"));
     QCOMPARE(Fixture::captions(settings), (QStringList{"Control Base Address", "Protocol/Mode", "Load",
@@ -294,9 +298,8 @@ void TestHighlightMenu::kindsKeepTheirOrder()
 void TestHighlightMenu::hostEntryReceivesItems()
 {
     Fixture f;
-    TMenuItem* hostSettings = f.addTop(QStringLiteral("HostSettings"), QStringLiteral("&Settings"));
-    auto* own = new TMenuItem(hostSettings);
-    own->setCaption(QStringLiteral("Preferences"));
+    QMenu* hostSettings = f.addTop(QStringLiteral("HostSettings"), QStringLiteral("&Settings"));
+    hostSettings->addAction(QStringLiteral("Preferences"));
     f.circle(QStringLiteral("A"), QStringLiteral("Load"));
     f.show();
 
@@ -316,7 +319,7 @@ void TestHighlightMenu::namesSkipTakenOnes()
     f.circle(QStringLiteral("B"), QStringLiteral("#1"));
     f.show();
 
-    TMenuItem* settings = f.top(QStringLiteral("&Settings"));
+    QMenu* settings = f.top(QStringLiteral("&Settings"));
     QCOMPARE(settings->objectName(), QStringLiteral("Settings2"));
     QCOMPARE(Fixture::names(settings), (QStringList{"Load2", "Item1"}));
 }
@@ -327,10 +330,10 @@ void TestHighlightMenu::emptyTitleMakesSubmenuOnly()
     TBoardHighlight* c = f.circle(QStringLiteral("A"), QString(), TBoardHighlight::htCalibration);
     f.show();
     QCOMPARE(f.topCaptions(), (QStringList{"&File", "&Calibration", "&Help"}));
-    QVERIFY(f.top(QStringLiteral("&Calibration"))->items().isEmpty());
+    QVERIFY(f.top(QStringLiteral("&Calibration"))->actions().isEmpty());
 
     // Previous and Next find nothing and leave the popup open.
-    c->mouseEnterNotify(0);
+    c->mouseEnterNotify();
     c->click();
     c->NextButtonClick();
     c->PreviousButtonClick();
@@ -346,15 +349,15 @@ void TestHighlightMenu::groupHasOneItemThatFollowsThePopup()
                                   QRect(60, 10, 20, 20));
     f.show();
     QCOMPARE(Fixture::captions(f.top(QStringLiteral("&Settings"))), QStringList{"Load"});
-    TMenuItem* item = f.entry(QStringLiteral("&Settings"), QStringLiteral("Load"));
+    QAction* item = f.entry(QStringLiteral("&Settings"), QStringLiteral("Load"));
 
-    b->mouseEnterNotify(0);
-    QVERIFY(!item->checkedState()); // open but not pinned
+    b->mouseEnterNotify();
+    QVERIFY(!item->isChecked()); // open but not pinned
     a->click();
-    QVERIFY(item->checkedState());
+    QVERIFY(item->isChecked());
     QVERIFY(shownPinned(b));
     b->popup()->close();
-    QVERIFY(!item->checkedState());
+    QVERIFY(!item->isChecked());
 }
 
 void TestHighlightMenu::checkedItemClosesUncheckedOpensPinned()
@@ -363,26 +366,28 @@ void TestHighlightMenu::checkedItemClosesUncheckedOpensPinned()
     TBoardHighlight* owner = f.circle(QStringLiteral("A"), QStringLiteral("Load"));
     TBoardHighlight* other = f.circle(QStringLiteral("B"), QStringLiteral("Load"));
     f.show();
-    TMenuItem* item = f.entry(QStringLiteral("&Settings"), QStringLiteral("Load"));
+    QAction* item = f.entry(QStringLiteral("&Settings"), QStringLiteral("Load"));
 
-    item->click();
+    QVERIFY(!item->isCheckable()); // an unchecked entry shows no check box
+    item->trigger();
     QVERIFY(shownPinned(owner));
-    QVERIFY(item->checkedState());
+    QVERIFY(item->isChecked());
     QVERIFY(owner->lit() && other->lit());
 
-    item->click();
+    item->trigger();
     QVERIFY(!owner->popup()->isVisible());
-    QVERIFY(!item->checkedState());
+    QVERIFY(!item->isChecked());
+    QVERIFY(!item->isCheckable());
     QVERIFY(!owner->lit() && !other->lit());
 
-    item->click();
+    item->trigger();
     QVERIFY(shownPinned(owner));
-    QVERIFY(item->checkedState());
+    QVERIFY(item->isChecked());
 
     // A checked item clicked on a member that does not own the popup closes it through the owner.
     other->MenuItemClick(item);
     QVERIFY(!owner->popup()->isVisible());
-    QVERIFY(!item->checkedState());
+    QVERIFY(!item->isChecked());
 }
 
 void TestHighlightMenu::itemPinsAnOpenPopup()
@@ -390,10 +395,10 @@ void TestHighlightMenu::itemPinsAnOpenPopup()
     Fixture f;
     TBoardHighlight* c = f.circle(QStringLiteral("A"), QStringLiteral("Load"));
     f.show();
-    c->mouseEnterNotify(0);
+    c->mouseEnterNotify();
     TPopupForm* popup = c->popup();
     QVERIFY(!c->pinned());
-    f.entry(QStringLiteral("&Settings"), QStringLiteral("Load"))->click();
+    f.entry(QStringLiteral("&Settings"), QStringLiteral("Load"))->trigger();
     QCOMPARE(c->popup(), popup);
     QVERIFY(shownPinned(c));
     popup->close();
@@ -424,7 +429,7 @@ void TestHighlightMenu::nextAndPreviousWrap()
                             QRect(10 + 40 * i, 10, 20, 20));
     f.show();
 
-    f.entry(QStringLiteral("&Settings"), titles[start])->click();
+    f.entry(QStringLiteral("&Settings"), titles[start])->trigger();
     TPopupForm* popup = circles[start]->popup();
     QVERIFY(shownPinned(circles[start]));
     // Through the popup's own buttons.
@@ -432,10 +437,10 @@ void TestHighlightMenu::nextAndPreviousWrap()
 
     QVERIFY(!popup->isVisible());
     QVERIFY(!circles[start]->lit());
-    QVERIFY(!f.entry(QStringLiteral("&Settings"), titles[start])->checkedState());
+    QVERIFY(!f.entry(QStringLiteral("&Settings"), titles[start])->isChecked());
     QVERIFY(shownPinned(circles[expected]));
     QVERIFY(circles[expected]->lit());
-    QVERIFY(f.entry(QStringLiteral("&Settings"), titles[expected])->checkedState());
+    QVERIFY(f.entry(QStringLiteral("&Settings"), titles[expected])->isChecked());
     circles[expected]->popup()->close();
 }
 
@@ -457,7 +462,7 @@ void TestHighlightMenu::singleItemReopensInPlace()
     Fixture f;
     TBoardHighlight* c = f.circle(QStringLiteral("A"), QStringLiteral("Only"), TBoardHighlight::htOptions);
     f.show();
-    f.entry(QStringLiteral("&Options"), QStringLiteral("Only"))->click();
+    f.entry(QStringLiteral("&Options"), QStringLiteral("Only"))->trigger();
     TPopupForm* popup = c->popup();
     popup->move(300, 200);
     HideCounter closes(popup);
@@ -469,7 +474,7 @@ void TestHighlightMenu::singleItemReopensInPlace()
             c->PreviousButtonClick();
         QCOMPARE(c->popup(), popup);
         QVERIFY(shownPinned(c));
-        QVERIFY(f.entry(QStringLiteral("&Options"), QStringLiteral("Only"))->checkedState());
+        QVERIFY(f.entry(QStringLiteral("&Options"), QStringLiteral("Only"))->isChecked());
         QCOMPARE(popup->pos(), QPoint(300, 200));
     }
     // Each step closed the popup before opening it again.
@@ -483,9 +488,8 @@ void TestHighlightMenu::walkPassesOverItemsWithoutHandler()
     TBoardHighlight* a = f.circle(QStringLiteral("A"), QStringLiteral("One"));
     TBoardHighlight* b = f.circle(QStringLiteral("B"), QStringLiteral("Two"));
     f.show();
-    TMenuItem* settings = f.top(QStringLiteral("&Settings"));
-    auto* foreign = new TMenuItem(settings); // a host's entry, no click handler
-    foreign->setCaption(QStringLiteral("Foreign"));
+    QMenu* settings = f.top(QStringLiteral("&Settings"));
+    settings->addAction(QStringLiteral("Foreign")); // a host's entry, no click handler
     QCOMPARE(Fixture::captions(settings), (QStringList{"One", "Two", "Foreign"}));
 
     b->MenuItemClick(b);
@@ -508,7 +512,7 @@ void TestHighlightMenu::titleChangedAfterRegistration()
 
     a->MenuItemClick(a);
     QVERIFY(shownPinned(a));
-    QVERIFY(!f.entry(QStringLiteral("&Settings"), QStringLiteral("Old"))->checkedState());
+    QVERIFY(!f.entry(QStringLiteral("&Settings"), QStringLiteral("Old"))->isChecked());
     a->NextButtonClick(); // finds no item for "New": the popup stays
     QVERIFY(shownPinned(a));
     a->popup()->close();
@@ -543,7 +547,7 @@ void TestHighlightMenu::tourStartsAtFirstCircle()
 
     f.board->startSetup();
     QVERIFY(shownPinned(first));
-    QVERIFY(f.entry(QStringLiteral("&Settings"), QStringLiteral("Control Base Address"))->checkedState());
+    QVERIFY(f.entry(QStringLiteral("&Settings"), QStringLiteral("Control Base Address"))->isChecked());
 
     // Next visits the settings in menu order and comes back.
     const QStringList expected = {"Protocol/Mode", "Load",           "Baud Clock Rate",
@@ -562,6 +566,51 @@ void TestHighlightMenu::tourStartsAtFirstCircle()
         current = next;
     }
     current->popup()->close();
+}
+
+void TestHighlightMenu::destroyedCirclesLeaveAWalkableMenu()
+{
+    Fixture f;
+    TBoardHighlight* one = f.circle(QStringLiteral("A"), QStringLiteral("One"));
+    auto* twoOwner = f.circle(QStringLiteral("B1"), QStringLiteral("Two"));
+    TBoardHighlight* twoMate = f.circle(QStringLiteral("B2"), QStringLiteral("Two"));
+    TBoardHighlight* three = f.circle(QStringLiteral("C"), QStringLiteral("Three"));
+    f.show();
+    QAction* two = f.entry(QStringLiteral("&Settings"), QStringLiteral("Two"));
+    THighlightGroup* group = twoMate->group();
+
+    // The popup's owner goes while its popup is shown and pinned.
+    two->trigger();
+    QVERIFY(shownPinned(twoOwner));
+    QPointer<TPopupForm> popup = twoOwner->popup();
+    delete twoOwner;
+    QVERIFY(popup.isNull());
+    QCOMPARE(group->members(), QList<TBoardHighlight*>{twoMate});
+    QVERIFY(!two->isChecked());
+    QVERIFY(!twoMate->lit());
+
+    // The entry still opens the group, through the member left.
+    two->trigger();
+    QVERIFY(shownPinned(twoMate));
+    QVERIFY(two->isChecked());
+    QTest::mouseClick(twoMate->popup()->nextButton(), Qt::LeftButton);
+    QVERIFY(shownPinned(three));
+    QTest::mouseClick(three->popup()->previousButton(), Qt::LeftButton);
+    QVERIFY(shownPinned(twoMate));
+
+    // The whole group goes while shown: its entry stays, opens nothing, and the walk passes it.
+    delete twoMate;
+    QVERIFY(group->members().isEmpty());
+    QCOMPARE(Fixture::captions(f.top(QStringLiteral("&Settings"))), (QStringList{"One", "Two", "Three"}));
+    two->trigger();
+    QVERIFY(!two->isChecked());
+    one->MenuItemClick(one);
+    QVERIFY(shownPinned(one));
+    QTest::mouseClick(one->popup()->nextButton(), Qt::LeftButton);
+    QVERIFY(shownPinned(three));
+    QTest::mouseClick(three->popup()->previousButton(), Qt::LeftButton);
+    QVERIFY(shownPinned(one));
+    one->popup()->close();
 }
 
 QTEST_MAIN(TestHighlightMenu)

@@ -3,15 +3,17 @@
 
 #include "TBoardHighlight.h"
 #include "TBoardImage.h"
-#include "TButton.h"
-#include "TMemo.h"
 #include "TPopupForm.h"
 #include "TRadioPanel.h"
-#include "TStatusBar.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCursor>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
+#include <QStatusBar>
 #include <QTest>
 
 #include <memory>
@@ -66,7 +68,7 @@ struct Fixture {
 
 TPopupForm* open(TBoardHighlight* c)
 {
-    c->mouseEnterNotify(0);
+    c->mouseEnterNotify();
     return c->popup();
 }
 
@@ -98,6 +100,8 @@ private slots:
     void popupOfAnotherBoardFoundByCaptionAndKind_data();
     void popupOfAnotherBoardFoundByCaptionAndKind();
     void popupGoesWithItsCircle();
+    void popupIsAWindowNamedByItsTitle_data();
+    void popupIsAWindowNamedByItsTitle();
 };
 
 void TestPopupForm::init()
@@ -152,16 +156,16 @@ void TestPopupForm::layout()
     QCOMPARE(popup->size(), client);
     // No frame on this platform: outer size equals client size.
     QCOMPARE(popup->minimumSize(), client);
-    QCOMPARE(popup->findChild<TMemo*>(QStringLiteral("StatusMemo"))->geometry(), memo);
-    QCOMPARE(popup->findChild<TButton*>(QStringLiteral("PreviousButton"))->geometry(),
+    QCOMPARE(popup->findChild<QPlainTextEdit*>(QStringLiteral("StatusMemo"))->geometry(), memo);
+    QCOMPARE(popup->findChild<QPushButton*>(QStringLiteral("PreviousButton"))->geometry(),
              QRect(6, buttonTop, 58, 25));
-    QCOMPARE(popup->findChild<TButton*>(QStringLiteral("NextButton"))->geometry(),
+    QCOMPARE(popup->findChild<QPushButton*>(QStringLiteral("NextButton"))->geometry(),
              QRect(nextLeft, buttonTop, 58, 25));
-    QCOMPARE(popup->findChild<TButton*>(QStringLiteral("DoneButton"))->geometry(),
+    QCOMPARE(popup->findChild<QPushButton*>(QStringLiteral("DoneButton"))->geometry(),
              QRect(doneLeft, buttonTop, 58, 25));
-    QCOMPARE(popup->findChild<TStatusBar*>(QStringLiteral("PopupStatus"))->geometry(),
+    QCOMPARE(popup->findChild<QStatusBar*>(QStringLiteral("PopupStatus"))->geometry(),
              QRect(0, client.height() - 19, client.width(), 19));
-    QCOMPARE(popup->PopupStatus, popup->findChild<TStatusBar*>(QStringLiteral("PopupStatus")));
+    QCOMPARE(popup->popupStatus(), popup->findChild<QStatusBar*>(QStringLiteral("PopupStatus")));
     if (p)
         QCOMPARE(p->geometry(), QRect(QPoint(0, 0), panel)); // keeps its own size
     popup->close();
@@ -187,9 +191,10 @@ void TestPopupForm::windowSettings()
                                   popup->doneButton()->text()};
     QCOMPARE(captions, (QStringList{"Previous", "Next", "Done"}));
     QVERIFY(popup->statusMemo()->isReadOnly());
-    QCOMPARE(popup->statusMemo()->scrollBars(), TMemo::ssVertical);
-    QVERIFY(popup->statusMemo()->lines().join(QString()).isEmpty());
-    QVERIFY(popup->PopupStatus->currentMessage().isEmpty());
+    QCOMPARE(popup->statusMemo()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(popup->statusMemo()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QVERIFY(popup->statusMemo()->toPlainText().isEmpty());
+    QVERIFY(popup->popupStatus()->currentMessage().isEmpty());
     popup->close();
 }
 
@@ -222,13 +227,13 @@ void TestPopupForm::memoShowsPanelText()
     TBoardHighlight* c = f.circle(p);
     f.show();
     TPopupForm* popup = open(c);
-    QCOMPARE(popup->statusMemo()->lines(), text);
+    QCOMPARE(popup->statusMemo()->toPlainText(), text.join(u'\n'));
 
     // Read once, when built.
     popup->close();
     p->setLines({QStringLiteral("Changed")});
-    c->mouseEnterNotify(0);
-    QCOMPARE(popup->statusMemo()->lines(), text);
+    c->mouseEnterNotify();
+    QCOMPARE(popup->statusMemo()->toPlainText(), text.join(u'\n'));
     popup->close();
 }
 
@@ -302,7 +307,7 @@ void TestPopupForm::anchorsFollowResize()
     QCOMPARE(popup->nextButton()->geometry(), QRect(123, 378, 58, 25)); // keeps its relative place
     QCOMPARE(popup->doneButton()->geometry(), QRect(241, 378, 58, 25));
     QCOMPARE(popup->statusMemo()->geometry(), QRect(6, 218, 293, 154));
-    QCOMPARE(popup->PopupStatus->geometry(), QRect(0, 403, 305, 19));
+    QCOMPARE(popup->popupStatus()->geometry(), QRect(0, 403, 305, 19));
     QCOMPARE(c->radioPanel()->geometry(), QRect(0, 0, 265, 217));
 
     // It can be enlarged, not shrunk.
@@ -336,19 +341,25 @@ void TestPopupForm::activationEventsReachPanelHandlers()
 {
     Fixture f;
     TRadioPanel* p = f.panel(QRect(200, 50, 185, 81));
-    QList<QPair<QString, QObject*>> calls;
-    p->OnActivate = [&](QObject* s) { calls.append({QStringLiteral("activate"), s}); };
-    p->OnDeactivate = [&](QObject* s) { calls.append({QStringLiteral("deactivate"), s}); };
+    // The popup raises them through the panel, which the form's handlers listen to.
+    QStringList calls;
+    QSignalSpy activations(p, &TRadioPanel::activate);
+    QSignalSpy deactivations(p, &TRadioPanel::deactivate);
+    connect(p, &TRadioPanel::activate, this, [&] { calls << QStringLiteral("activate"); });
+    connect(p, &TRadioPanel::deactivate, this, [&] { calls << QStringLiteral("deactivate"); });
     TBoardHighlight* c = f.circle(p);
     f.show();
     TPopupForm* popup = open(c);
     QTRY_VERIFY(!calls.isEmpty());
-    QCOMPARE(calls.first(), qMakePair(QStringLiteral("activate"), static_cast<QObject*>(popup)));
+    QCOMPARE(calls.first(), QStringLiteral("activate"));
+    QCOMPARE(activations.size(), 1);
+    QCOMPARE(QApplication::activeWindow(), popup);
     QVERIFY(c->popupActive());
 
     f.window->activateWindow();
     QTRY_COMPARE(calls.size(), 2);
-    QCOMPARE(calls.last(), qMakePair(QStringLiteral("deactivate"), static_cast<QObject*>(popup)));
+    QCOMPARE(calls.last(), QStringLiteral("deactivate"));
+    QCOMPARE(deactivations.size(), 1);
     QVERIFY(!c->popupActive());
     popup->close();
 }
@@ -396,12 +407,12 @@ void TestPopupForm::reshownNotRebuilt()
     popup->move(321, 123); // the user moved it
     popup->close();
 
-    c->mouseEnterNotify(0);
+    c->mouseEnterNotify();
     QCOMPARE(c->popup(), popup);
     QVERIFY(popup->isVisible());
     QVERIFY(!c->pinned()); // showing a hidden popup again unpins it
     QCOMPARE(popup->pos(), QPoint(321, 123));
-    QCOMPARE(popup->findChildren<TButton*>().size(), 3);
+    QCOMPARE(popup->findChildren<QPushButton*>().size(), 3);
     popup->close();
 }
 
@@ -431,7 +442,7 @@ void TestPopupForm::popupOfAnotherBoardFoundByCaptionAndKind()
 
     TPopupForm* first = open(a);
     first->close(); // hidden popups are found too
-    b->mouseEnterNotify(0);
+    b->mouseEnterNotify();
     QVERIFY(b->lit());
     QCOMPARE(b->popup() != nullptr, secondBuilds);
     QCOMPARE(bMate->popup(), nullptr);
@@ -453,6 +464,47 @@ void TestPopupForm::popupGoesWithItsCircle()
     delete c;
     QVERIFY(popup.isNull());
     QVERIFY(memo.isNull());
+}
+
+void TestPopupForm::popupIsAWindowNamedByItsTitle_data()
+{
+    QTest::addColumn<bool>("withPanel");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("with a panel") << true << "Port Resources"
+                                  << "Port Resources";
+    QTest::newRow("without a panel") << false << "Serial Connector #1"
+                                     << "Serial Connector #1";
+    QTest::newRow("ampersands are not read out") << false << "Baud &Clock && Rate"
+                                                 << "Baud Clock  Rate";
+}
+
+void TestPopupForm::popupIsAWindowNamedByItsTitle()
+{
+    QFETCH(bool, withPanel);
+    QFETCH(QString, title);
+    QFETCH(QString, name);
+
+    Fixture f;
+    TBoardHighlight* c = f.circle(withPanel ? f.panel(QRect(200, 50, 185, 81)) : nullptr, title);
+    f.show();
+    TPopupForm* popup = open(c);
+    QVERIFY(QTest::qWaitForWindowExposed(popup));
+
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(popup);
+    QVERIFY(window);
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), name);
+    QVERIFY(!window->state().invisible);
+    // Its buttons are found inside it by what they say.
+    QStringList buttons;
+    for (int i = 0; i < window->childCount(); ++i) {
+        QAccessibleInterface* child = window->child(i);
+        if (child->role() == QAccessible::PushButton)
+            buttons << child->text(QAccessible::Name);
+    }
+    QCOMPARE(buttons, (QStringList{"Previous", "Next", "Done"}));
+    popup->close();
 }
 
 QTEST_MAIN(TestPopupForm)
