@@ -1,12 +1,17 @@
 // The control base address: typed in hexadecimal in BaseEdit, drawn as the jumpers A4 to A9
-// (a fitted jumper is a 0 bit), with the A8/A9 mirrors in the port-disable and clock panels.
+// (a fitted jumper is a 0 bit). The A8/A9 mirrors in the port-disable and clock panels follow
+// their glyphs by connection (TMainForm::connectMirrors).
 
 #include "HexText.h"
 #include "TMainForm.h"
 
-#include "Controls.h"
 #include "TRadioPanel.h"
 #include "TTwoJumper.h"
+#include "Types.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
 
 namespace {
 
@@ -16,34 +21,38 @@ std::array<TTwoJumper*, 6> addressJumpers(const TMainForm& form)
             form.BaseJumper7A, form.BaseJumper8A, form.BaseJumper9A};
 }
 
+void setBackground(QLineEdit* edit, TColor color)
+{
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, toQColor(color));
+    edit->setPalette(palette);
+}
+
 } // namespace
 
-void TMainForm::BaseEditChange(QObject* /*Sender*/)
+void TMainForm::BaseEditChange()
 {
     const QString text = BaseEdit->text();
     std::uint32_t value = 0;
     // An invalid text is shown only by the edit's colour; the jumpers keep the last valid one.
     if (!HexText::readHex(text, &value)) {
-        BaseEdit->setColor(BasePanel->color());
+        setBackground(BaseEdit, BasePanel->color());
         return;
     }
     const std::uint32_t s = HexText::settable(value);
-    BaseLabelFeedback->setCaption(HexText::feedback(text, s));
+    BaseLabelFeedback->setText(HexText::feedback(text, s));
     const auto jumpers = addressJumpers(*this);
     for (int k = HexText::kFirstAddressBit; k <= HexText::kLastAddressBit; ++k)
         jumpers[static_cast<std::size_t>(k - HexText::kFirstAddressBit)]->setClosed(HexText::closed(s, k));
-    BaseEdit->setColor(clWindow);
-    BaseJumper8B->setClosed(BaseJumper8A->closed());
-    BaseJumper9B->setClosed(BaseJumper9A->closed());
-    BaseJumper9C->setClosed(BaseJumper9A->closed());
+    setBackground(BaseEdit, clWindow);
 }
 
-void TMainForm::BaseJumperClick(QObject* /*Sender*/)
+void TMainForm::BaseJumperClick()
 {
     std::array<bool, 6> closed{};
     const auto jumpers = addressJumpers(*this);
     for (std::size_t i = 0; i < jumpers.size(); ++i)
         closed[i] = jumpers[i]->closed();
     // The new text always differs from the old one, so BaseEditChange follows.
-    BaseEdit->setEditText(HexText::writeHex(HexText::address(closed)));
+    BaseEdit->setText(HexText::writeHex(HexText::address(closed)));
 }

@@ -30,134 +30,134 @@
     X(TBoardHighlight, BoardHighlight1) \
     /* ClockPanel */ \
     X(TRadioPanel, ClockPanel) \
-    X(TLabel, Label24) \
+    X(QLabel, Label24) \
     X(TTwoJumper, BaseJumper9C) \
-    X(TLabel, Label23) \
+    X(QLabel, Label23) \
     X(TTwoJumper, DFJumperC) \
-    X(TLabel, InvertLabel) \
+    X(QLabel, InvertLabel) \
     X(TTwoJumper, ClockJumperA) \
-    X(TComboBox, ClockCombo) \
+    X(QComboBox, ClockCombo) \
     /* BasePanel */ \
     X(TRadioPanel, BasePanel) \
-    X(TEdit, BaseEdit) \
-    X(TLabel, BaseLabelFeedback) \
-    X(TLabel, Label30) \
+    X(QLineEdit, BaseEdit) \
+    X(QLabel, BaseLabelFeedback) \
+    X(QLabel, Label30) \
     X(TTwoJumper, BaseJumper4A) \
-    X(TLabel, Label1) \
+    X(QLabel, Label1) \
     X(TTwoJumper, BaseJumper5A) \
-    X(TLabel, BaseLabel9) \
+    X(QLabel, BaseLabel9) \
     X(TTwoJumper, BaseJumper6A) \
-    X(TLabel, BaseLabel8) \
+    X(QLabel, BaseLabel8) \
     X(TTwoJumper, BaseJumper7A) \
-    X(TLabel, BaseLabel7) \
+    X(QLabel, BaseLabel7) \
     X(TTwoJumper, BaseJumper8A) \
-    X(TLabel, BaseLabel6) \
+    X(QLabel, BaseLabel6) \
     X(TTwoJumper, BaseJumper9A) \
-    X(TLabel, BaseLabel5) \
+    X(QLabel, BaseLabel5) \
     X(TTwoJumper, DFJumperB) \
-    X(TLabel, Label26) \
+    X(QLabel, Label26) \
     X(TTwoJumper, ClockJumperC) \
     /* ModePanel */ \
     X(TRadioPanel, ModePanel) \
-    X(TLabel, Label14) \
-    X(TLabel, Label27) \
+    X(QLabel, Label14) \
+    X(QLabel, Label27) \
     X(TTwoJumper, RS232JumperA) \
-    X(TLabel, Label15) \
+    X(QLabel, Label15) \
     X(TTwoJumper, RS485JumperA) \
-    X(TLabel, Label31) \
+    X(QLabel, Label31) \
     X(TTwoJumper, AutoRTSJumperA) \
-    X(TLabel, Label28) \
+    X(QLabel, Label28) \
     X(TTwoJumper, RS4xxJumperA) \
-    X(TLabel, Label11) \
+    X(QLabel, Label11) \
     X(TTwoJumper, RS422JumperA) \
-    X(TLabel, Label12) \
+    X(QLabel, Label12) \
     X(TTwoJumper, RLJumperB) \
-    X(TLabel, Label13) \
+    X(QLabel, Label13) \
     X(TTwoJumper, TLJumperB) \
-    X(TCheckBox, AutoRTSCheck) \
-    X(TComboBox, ModeCombo) \
+    X(QCheckBox, AutoRTSCheck) \
+    X(QComboBox, ModeCombo) \
     /* COMPanel0 */ \
     X(TRadioPanel, COMPanel0) \
     /* LoadPanel */ \
     X(TRadioPanel, LoadPanel) \
-    X(TLabel, Label32) \
-    X(TLabel, Label33) \
+    X(QLabel, Label32) \
+    X(QLabel, Label33) \
     X(TTwoJumper, RS232JumperB) \
-    X(TLabel, Label2) \
+    X(QLabel, Label2) \
     X(TTwoJumper, RS485JumperB) \
-    X(TLabel, Label17) \
+    X(QLabel, Label17) \
     X(TTwoJumper, AutoRTSJumperB) \
-    X(TLabel, Label34) \
+    X(QLabel, Label34) \
     X(TTwoJumper, RS4xxJumperB) \
-    X(TLabel, Label29) \
+    X(QLabel, Label29) \
     X(TTwoJumper, RS422JumperB) \
-    X(TLabel, RLLabelB) \
+    X(QLabel, RLLabelB) \
     X(TTwoJumper, RLJumperA) \
-    X(TLabel, TLLabelB) \
+    X(QLabel, TLLabelB) \
     X(TTwoJumper, TLJumperA) \
-    X(TComboBox, LoadCombo) \
+    X(QComboBox, LoadCombo) \
     /* COMBasePanel */ \
     X(TRadioPanel, COMBasePanel) \
-    X(TButton, ConfigButton) \
-    X(TLabel, Label35) \
-    X(TCheckBox, LockRTSCheckA) \
-    X(TCheckBox, LockRTSCheckB) \
-    X(TCheckBox, LockRTSCheckC) \
-    X(TCheckBox, LockRTSCheckD) \
-    X(TCheckBox, LockRTSCheckE) \
-    X(TCheckBox, LockRTSCheckF) \
-    X(TCheckBox, LockRTSCheckG) \
-    X(TCheckBox, LockRTSCheckH) \
-    X(TLabel, Label3) \
-    X(TEdit, BaseEditA) \
+    X(QPushButton, ConfigButton) \
+    X(QLabel, Label35) \
+    X(QCheckBox, LockRTSCheckA) \
+    X(QCheckBox, LockRTSCheckB) \
+    X(QCheckBox, LockRTSCheckC) \
+    X(QCheckBox, LockRTSCheckD) \
+    X(QCheckBox, LockRTSCheckE) \
+    X(QCheckBox, LockRTSCheckF) \
+    X(QCheckBox, LockRTSCheckG) \
+    X(QCheckBox, LockRTSCheckH) \
+    X(QLabel, Label3) \
+    X(QLineEdit, BaseEditA) \
     X(TUpDown, BaseUDA) \
-    X(TLabel, Label4) \
-    X(TEdit, BaseEditB) \
+    X(QLabel, Label4) \
+    X(QLineEdit, BaseEditB) \
     X(TUpDown, BaseUDB) \
-    X(TLabel, Label5) \
-    X(TEdit, BaseEditC) \
+    X(QLabel, Label5) \
+    X(QLineEdit, BaseEditC) \
     X(TUpDown, BaseUDC) \
-    X(TLabel, Label6) \
-    X(TEdit, BaseEditD) \
+    X(QLabel, Label6) \
+    X(QLineEdit, BaseEditD) \
     X(TUpDown, BaseUDD) \
-    X(TLabel, Label7) \
-    X(TEdit, BaseEditE) \
+    X(QLabel, Label7) \
+    X(QLineEdit, BaseEditE) \
     X(TUpDown, BaseUDE) \
-    X(TLabel, Label8) \
-    X(TEdit, BaseEditF) \
+    X(QLabel, Label8) \
+    X(QLineEdit, BaseEditF) \
     X(TUpDown, BaseUDF) \
-    X(TLabel, Label9) \
-    X(TEdit, BaseEditG) \
+    X(QLabel, Label9) \
+    X(QLineEdit, BaseEditG) \
     X(TUpDown, BaseUDG) \
-    X(TLabel, Label10) \
-    X(TEdit, BaseEditH) \
+    X(QLabel, Label10) \
+    X(QLineEdit, BaseEditH) \
     X(TUpDown, BaseUDH) \
-    X(TLabel, Label16) \
-    X(TLabel, Label18) \
-    X(TLabel, Label19) \
-    X(TComboBox, IRQCombo) \
-    X(TLabel, DittoLabel) \
-    X(TButton, UseButton) \
+    X(QLabel, Label16) \
+    X(QLabel, Label18) \
+    X(QLabel, Label19) \
+    X(QComboBox, IRQCombo) \
+    X(QLabel, DittoLabel) \
+    X(QPushButton, UseButton) \
     /* DFPanel */ \
     X(TRadioPanel, DFPanel) \
-    X(TLabel, Label22) \
+    X(QLabel, Label22) \
     X(TTwoJumper, BaseJumper8B) \
-    X(TLabel, Label21) \
+    X(QLabel, Label21) \
     X(TTwoJumper, BaseJumper9B) \
-    X(TLabel, Label20) \
+    X(QLabel, Label20) \
     X(TTwoJumper, DFJumperA) \
-    X(TLabel, Label25) \
+    X(QLabel, Label25) \
     X(TTwoJumper, ClockJumperB) \
-    X(TComboBox, DFCombo) \
+    X(QComboBox, DFCombo) \
     /* COMPanel1 */ \
     X(TRadioPanel, COMPanel1) \
     /* MainMenu1 */ \
-    X(TMainMenu, MainMenu1) \
-    X(TMenuItem, File1) \
-    X(TMenuItem, Exit2) \
-    X(TMenuItem, Help1) \
-    X(TMenuItem, Howtousethisprogram1) \
-    X(TMenuItem, TechnicalSupport1) \
+    X(QMenuBar, MainMenu1) \
+    X(QMenu, File1) \
+    X(QAction, Exit2) \
+    X(QMenu, Help1) \
+    X(QAction, Howtousethisprogram1) \
+    X(QAction, TechnicalSupport1) \
     /* SetSup */ \
     X(TSetupSupporter, SetSup)
 // clang-format on

@@ -1,176 +1,125 @@
 // Port options: protocol mode with Auto RTS, line termination, baud clock and port disable.
-// Each combo box holds a choice; its glyphs show the jumpers for it, and a click on an enabled
-// glyph selects the matching item, after which the glyphs follow the item again.
+// Each combo box holds a choice; its glyphs show the jumpers for it (PortOptionTables), and a
+// click on an enabled glyph selects the matching item, after which the glyphs follow the item
+// again. The disabled mirrors in the neighbouring panels follow their glyphs by connection.
 
+#include "PortOptionTables.h"
 #include "TMainForm.h"
 
-#include "Controls.h"
 #include "TTwoJumper.h"
 
-namespace {
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <array>
 
-enum Mode { RS232 = 0, RS485 = 1, RS422 = 2 };
+using namespace PortOptionTables;
 
-const QStringList kRS485Loads = {QStringLiteral("No Termination"), QStringLiteral("Termination")};
-const QStringList kRS422Loads = {QStringLiteral("No Termination"), QStringLiteral("Terminate Transmit"),
-                                 QStringLiteral("Terminate Receive"), QStringLiteral("Terminate Both")};
-
-constexpr int kTransmitBit = 0x1; // TL
-constexpr int kReceiveBit = 0x2;  // RL
-
-} // namespace
-
-void TMainForm::ModeComboChange(QObject* Sender)
+void TMainForm::ModeComboChange()
 {
-    switch (ModeCombo->itemIndex()) {
-    case RS485:
-        RS232JumperA->setClosed(false);
-        RS4xxJumperA->setClosed(true);
-        RS485JumperA->setClosed(true);
-        RS422JumperA->setClosed(false);
-        AutoRTSCheck->setVisible(true);
-        AutoRTSCheck->setCheckedState(true);
-        AutoRTSJumperA->setClosed(true);
-        AutoRTSJumperB->setClosed(true);
-        AutoRTSJumperA->setEnabled(true);
-        LoadCombo->setVisible(true);
-        LoadCombo->setItems(kRS485Loads);
-        LoadCombo->setItemIndex(0);
-        break;
-    case RS422:
-        RS232JumperA->setClosed(false);
-        RS4xxJumperA->setClosed(true);
-        RS485JumperA->setClosed(false);
-        RS422JumperA->setClosed(true);
-        AutoRTSCheck->setVisible(false);
-        AutoRTSCheck->setCheckedState(false);
-        AutoRTSJumperA->setClosed(false);
-        AutoRTSJumperB->setClosed(false);
-        AutoRTSJumperA->setEnabled(false);
-        LoadCombo->setVisible(true);
-        LoadCombo->setItems(kRS422Loads);
-        LoadCombo->setItemIndex(0);
-        break;
-    default:
-        // RS-232, also for an empty selection.
-        if (ModeCombo->itemIndex() != RS232)
-            ModeCombo->setItemIndex(RS232);
-        RS232JumperA->setClosed(true);
-        RS4xxJumperA->setClosed(false);
-        RS485JumperA->setClosed(false);
-        RS422JumperA->setClosed(false);
-        AutoRTSCheck->setVisible(false);
-        AutoRTSCheck->setCheckedState(false);
-        AutoRTSJumperA->setClosed(false);
-        AutoRTSJumperB->setClosed(false);
-        AutoRTSJumperA->setEnabled(false);
-        LoadCombo->setVisible(false);
-        break;
-    }
+    const int mode = ModeCombo->currentIndex();
+    if (mode != RS232 && mode != RS485 && mode != RS422)
+        ModeCombo->setCurrentIndex(RS232); // an empty selection becomes RS-232
+    const ModeRow& row = modeRow(ModeCombo->currentIndex());
 
-    RS232JumperB->setClosed(RS232JumperA->closed());
-    RS4xxJumperB->setClosed(RS4xxJumperA->closed());
-    RS485JumperB->setClosed(RS485JumperA->closed());
-    RS422JumperB->setClosed(RS422JumperA->closed());
+    RS232JumperA->setClosed(row.jumper32);
+    RS4xxJumperA->setClosed(row.jumper4x);
+    RS485JumperA->setClosed(row.jumper85);
+    RS422JumperA->setClosed(row.jumper42);
+    AutoRTSCheck->setVisible(row.autoRts);
+    AutoRTSCheck->setChecked(row.autoRts);
+    AutoRTSJumperA->setClosed(row.autoRts);
+    AutoRTSJumperA->setEnabled(row.autoRts);
+    LoadCombo->setVisible(row.loadShown);
+    if (row.loadShown) {
+        LoadCombo->clear();
+        LoadCombo->addItems(row.loads);
+        LoadCombo->setCurrentIndex(0);
+    }
 
     // The panel itself may be hidden: ask for the combo box's own state, not the effective one.
     const bool loadShown = !LoadCombo->isHidden();
-    TLLabelB->setEnabled(loadShown);
-    RLLabelB->setEnabled(loadShown);
-    TLJumperA->setEnabled(loadShown);
-    RLJumperA->setEnabled(loadShown);
+    const std::array<QWidget*, 4> termination = {TLLabelB, RLLabelB, TLJumperA, RLJumperA};
+    for (QWidget* w : termination)
+        w->setEnabled(loadShown);
 
-    LoadComboChange(Sender);
+    LoadComboChange();
 }
 
-void TMainForm::LoadComboChange(QObject* /*Sender*/)
+void TMainForm::selectMode(int mode)
 {
-    const int index = LoadCombo->itemIndex();
-    TLJumperA->setClosed((index & kTransmitBit) != 0);
-    RLJumperA->setClosed((index & kReceiveBit) != 0);
-    TLJumperB->setClosed(TLJumperA->closed());
-    RLJumperB->setClosed(RLJumperA->closed());
+    ModeCombo->setCurrentIndex(mode);
+    ModeComboChange();
 }
 
-void TMainForm::RS232JumperClick(QObject* Sender)
+void TMainForm::RS232JumperClick()
 {
-    ModeCombo->setItemIndex(RS232JumperA->closed() ? RS232 : RS485);
-    ModeComboChange(Sender);
+    selectMode(modeAfterClick(ModeJumper::Jumper32, RS232JumperA->closed()));
 }
 
-void TMainForm::RS4xxJumperClick(QObject* Sender)
+void TMainForm::RS4xxJumperClick()
 {
-    ModeCombo->setItemIndex(RS4xxJumperA->closed() ? RS485 : RS232);
-    ModeComboChange(Sender);
+    selectMode(modeAfterClick(ModeJumper::Jumper4x, RS4xxJumperA->closed()));
 }
 
-void TMainForm::RS485JumperClick(QObject* Sender)
+void TMainForm::RS485JumperClick()
 {
-    ModeCombo->setItemIndex(RS485JumperA->closed() ? RS485 : RS422);
-    ModeComboChange(Sender);
+    selectMode(modeAfterClick(ModeJumper::Jumper85, RS485JumperA->closed()));
 }
 
-void TMainForm::RS422JumperClick(QObject* Sender)
+void TMainForm::RS422JumperClick()
 {
-    ModeCombo->setItemIndex(RS422JumperA->closed() ? RS422 : RS485);
-    ModeComboChange(Sender);
+    selectMode(modeAfterClick(ModeJumper::Jumper42, RS422JumperA->closed()));
 }
 
-void TMainForm::AutoRTSJumperClick(QObject* /*Sender*/)
+void TMainForm::AutoRTSJumperClick()
 {
-    AutoRTSCheck->setCheckedState(AutoRTSJumperA->closed());
-    AutoRTSJumperB->setClosed(AutoRTSJumperA->closed());
+    AutoRTSCheck->setChecked(AutoRTSJumperA->closed());
 }
 
-void TMainForm::AutoRTSCheckClick(QObject* /*Sender*/)
+void TMainForm::AutoRTSCheckClick()
 {
     AutoRTSJumperA->setClosed(AutoRTSCheck->isChecked());
-    AutoRTSJumperB->setClosed(AutoRTSCheck->isChecked());
 }
 
-void TMainForm::TLJumperClick(QObject* Sender)
+void TMainForm::LoadComboChange()
 {
-    int index = LoadCombo->itemIndex();
-    index = TLJumperA->closed() ? (index | kTransmitBit) : (index & ~kTransmitBit);
-    LoadCombo->setItemIndex(index);
-    LoadComboChange(Sender);
+    const LoadRow row = loadRow(LoadCombo->currentIndex());
+    TLJumperA->setClosed(row.tl);
+    RLJumperA->setClosed(row.rl);
 }
 
-void TMainForm::RLJumperClick(QObject* Sender)
+void TMainForm::TLJumperClick()
 {
-    int index = LoadCombo->itemIndex();
-    if (ModeCombo->itemIndex() == RS485) {
-        // RS-485 has no receive termination: the click toggles the one termination instead.
-        index = TLJumperA->closed() ? (index & ~kTransmitBit) : (index | kTransmitBit);
-    } else {
-        index = RLJumperA->closed() ? (index | kReceiveBit) : (index & ~kReceiveBit);
-    }
-    LoadCombo->setItemIndex(index);
-    LoadComboChange(Sender);
+    LoadCombo->setCurrentIndex(loadAfterTLClick(LoadCombo->currentIndex(), TLJumperA->closed()));
+    LoadComboChange();
 }
 
-void TMainForm::ClockComboChange(QObject* /*Sender*/)
+void TMainForm::RLJumperClick()
 {
-    ClockJumperA->setClosed(ClockCombo->itemIndex() != 0);
-    ClockJumperB->setClosed(ClockJumperA->closed());
-    ClockJumperC->setClosed(ClockJumperA->closed());
+    LoadCombo->setCurrentIndex(loadAfterRLClick(LoadCombo->currentIndex(), ModeCombo->currentIndex(),
+                                                TLJumperA->closed(), RLJumperA->closed()));
+    LoadComboChange();
 }
 
-void TMainForm::ClockJumperClick(QObject* Sender)
+void TMainForm::ClockComboChange()
 {
-    ClockCombo->setItemIndex(ClockJumperA->closed() ? 1 : 0);
-    ClockComboChange(Sender);
+    ClockJumperA->setClosed(twoWayJumperFitted(ClockCombo->currentIndex()));
 }
 
-void TMainForm::DFComboChange(QObject* /*Sender*/)
+void TMainForm::ClockJumperClick()
 {
-    DFJumperA->setClosed(DFCombo->itemIndex() != 0);
-    DFJumperB->setClosed(DFJumperA->closed());
-    DFJumperC->setClosed(DFJumperA->closed());
+    ClockCombo->setCurrentIndex(twoWayChoice(ClockJumperA->closed()));
+    ClockComboChange();
 }
 
-void TMainForm::DFJumperClick(QObject* Sender)
+void TMainForm::DFComboChange()
 {
-    DFCombo->setItemIndex(DFJumperA->closed() ? 1 : 0);
-    DFComboChange(Sender);
+    DFJumperA->setClosed(twoWayJumperFitted(DFCombo->currentIndex()));
+}
+
+void TMainForm::DFJumperClick()
+{
+    DFCombo->setCurrentIndex(twoWayChoice(DFJumperA->closed()));
+    DFComboChange();
 }

@@ -1,20 +1,23 @@
 // Port resources: each port's I/O base address and the shared IRQ are written into the card's
 // control registers (index at control base + 1, data at + 2) in two stages of COMBasePanel:
-// "Configure Port Resources..." shows the address fields, "Use These Resources" writes them.
+// "Configure Port Resources..." shows the address fields, "Use These Resources" has them
+// written by the card writer and finishes when it is done.
 
 #include "HexText.h"
 #include "TMainForm.h"
 
 #include "Application.h"
-#include "Controls.h"
+#include "CardWriter.h"
 #include "MessageService.h"
-#include "PortIO.h"
 #include "TRadioPanel.h"
 #include "TTwoJumper.h"
-#include "TickCounter.h"
+#include "TUpDown.h"
 
-#include <QEventLoop>
-#include <QTimer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QList>
 #include <algorithm>
 
 namespace {
@@ -25,25 +28,6 @@ constexpr int kHighestPortBase = 0x3F8;
 constexpr std::uint32_t kPortBaseMask = 0x3F8;
 constexpr std::uint8_t kIrqRegister = 9;
 constexpr std::uint8_t kLockRtsRegister = 10;
-constexpr std::uint32_t kWaitMs = 10;
-
-// Virtual key codes.
-constexpr std::uint16_t kVkPageUp = 0x21;
-constexpr std::uint16_t kVkPageDown = 0x22;
-constexpr std::uint16_t kVkUp = 0x26;
-constexpr std::uint16_t kVkDown = 0x28;
-
-// Marks the write sequence as running for as long as it lasts, whatever ends it.
-class WritingScope {
-public:
-    explicit WritingScope(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~WritingScope() { m_flag = false; }
-    WritingScope(const WritingScope&) = delete;
-    WritingScope& operator=(const WritingScope&) = delete;
-
-private:
-    bool& m_flag;
-};
 
 QChar portLetter(int port)
 {
@@ -64,7 +48,7 @@ MessageRequest panelMessage(QWidget* panel, const QString& caption, const QStrin
 
 } // namespace
 
-void TMainForm::COMBasePanelEnter(QObject* /*Sender*/)
+void TMainForm::COMBasePanelEnter()
 {
     m_portEdits = {BaseEditA, BaseEditB, BaseEditC, BaseEditD, BaseEditE, BaseEditF, BaseEditG, BaseEditH};
     m_portUpDowns = {BaseUDA, BaseUDB, BaseUDC, BaseUDD, BaseUDE, BaseUDF, BaseUDG, BaseUDH};
@@ -97,7 +81,7 @@ void TMainForm::setStageVisibilityToggled()
         child->setVisible(child->isHidden());
 }
 
-void TMainForm::ConfigButtonClick(QObject* /*Sender*/)
+void TMainForm::ConfigButtonClick()
 {
     const MsgButton answer = messageBox(panelMessage(
         COMBasePanel, QStringLiteral("Access Warning"),
@@ -110,55 +94,60 @@ void TMainForm::ConfigButtonClick(QObject* /*Sender*/)
 
     const QString baseText = BaseEdit->text();
     std::uint32_t base = 0;
-    if (!HexText::readHex(baseText, &base))
-        throw AppError(QLatin1Char('"') + baseText + QStringLiteral("\" is not a valid hexadecimal value."));
+    if (!HexText::readHex(baseText, &base)) {
+        Application::showError(QLatin1Char('"') + baseText +
+                               QStringLiteral("\" is not a valid hexadecimal value."));
+        return;
+    }
     ControlBaseAddress = static_cast<std::uint16_t>(base & 0xFFFF);
 
     setStageVisibilityToggled();
 
     for (int port = 0; port < kPortCount; ++port)
         m_portUpDowns[static_cast<std::size_t>(port)]->setPosition(8 * ReadPortBase(port + 1));
-    for (TEdit* edit : m_portEdits)
-        edit->setEditText(QStringLiteral("***"));
-    IRQCombo->setItemIndex(-1);
+    for (QLineEdit* edit : m_portEdits)
+        edit->setText(QStringLiteral("***"));
+    IRQCombo->setCurrentIndex(-1);
     const bool rs422 = RS422JumperA->closed();
-    for (TCheckBox* check : LockRTSChecks)
-        check->setCheckedState(rs422);
+    for (QCheckBox* check : LockRTSChecks)
+        check->setChecked(rs422);
 }
 
-void TMainForm::BaseUDChangingEx(QObject* Sender, bool& /*AllowChange*/, std::int16_t NewValue,
-                                 TUpDownDirection /*Direction*/)
+void TMainForm::BaseUDChangingEx(int NewValue)
 {
-    const int port = portOfUpDown(Sender);
+    const int port = portOfUpDown(sender());
     if (port < 0)
         return;
     const int address = std::clamp<int>(NewValue, kLowestPortBase, kHighestPortBase);
-    m_portEdits[static_cast<std::size_t>(port)]->setEditText(
+    m_portEdits[static_cast<std::size_t>(port)]->setText(
         QStringLiteral("%1").arg(address, 3, 16, QLatin1Char('0')).toUpper());
 }
 
-void TMainForm::BaseEditKeyDown(QObject* Sender, std::uint16_t& Key, Qt::KeyboardModifiers /*Shift*/)
+void TMainForm::BaseEditKeyDown(QKeyEvent* Key)
 {
-    const int port = portOfEdit(Sender);
-    if (port < 0)
+    // The relay that reports the key is a child of the edit.
+    const QObject* relay = sender();
+    const int port = relay ? portOfEdit(relay->parent()) : -1;
+    if (port < 0 || !Key)
         return;
     int change = 0;
-    switch (Key) {
-    case kVkPageUp:
+    switch (Key->key()) {
+    case Qt::Key_PageUp:
         change = 64;
         break;
-    case kVkPageDown:
+    case Qt::Key_PageDown:
         change = -64;
         break;
-    case kVkUp:
+    case Qt::Key_Up:
         change = 8;
         break;
-    case kVkDown:
+    case Qt::Key_Down:
         change = -8;
         break;
     default:
         return;
     }
+    // The key is not consumed: it goes on to the (read-only) edit.
     TUpDown* upDown = m_portUpDowns[static_cast<std::size_t>(port)];
     upDown->setPosition(upDown->position() + change);
 }
@@ -174,9 +163,9 @@ bool TMainForm::CheckPortSetting(const QString& text, const QString& description
     return false;
 }
 
-void TMainForm::UseButtonClick(QObject* /*Sender*/)
+void TMainForm::UseButtonClick()
 {
-    // A click served while the card is being written must not start a second sequence.
+    // A click while the card is being written must not start a second sequence.
     if (m_writing)
         return;
 
@@ -185,7 +174,7 @@ void TMainForm::UseButtonClick(QObject* /*Sender*/)
                               QStringLiteral("base address for port ") + portLetter(port)))
             return;
     }
-    if (IRQCombo->itemIndex() < 0) {
+    if (IRQCombo->currentIndex() < 0) {
         CheckPortSetting(QString(), QStringLiteral("IRQ for all ports"));
         return;
     }
@@ -199,54 +188,39 @@ void TMainForm::UseButtonClick(QObject* /*Sender*/)
     if (answer != MsgButton::Ok)
         return;
 
-    std::array<std::uint8_t, 10> values{};
+    QList<CardWriter::Register> registers;
     for (int port = 0; port < kPortCount; ++port)
-        values[static_cast<std::size_t>(port)] =
-            static_cast<std::uint8_t>(m_portUpDowns[static_cast<std::size_t>(port)]->position() / 8);
+        registers.append(
+            {static_cast<std::uint8_t>(port + 1),
+             static_cast<std::uint8_t>(m_portUpDowns[static_cast<std::size_t>(port)]->position() / 8)});
     std::uint32_t irq = 0;
     HexText::readHex(IRQCombo->currentText(), &irq);
-    values[kIrqRegister - 1] = static_cast<std::uint8_t>(irq);
+    registers.append({kIrqRegister, static_cast<std::uint8_t>(irq)});
     std::uint8_t mask = 0;
     for (int port = 0; port < kPortCount; ++port)
         if (LockRTSChecks[static_cast<std::size_t>(port)]->isChecked())
             mask |= static_cast<std::uint8_t>(1u << port);
-    values[kLockRtsRegister - 1] = mask;
+    registers.append({kLockRtsRegister, mask});
 
-    {
-        const WritingScope scope(m_writing);
-        for (std::size_t i = 0; i < values.size(); ++i)
-            WriteCardRegister(static_cast<std::uint8_t>(i + 1), values[i]);
-        setStageVisibilityToggled();
-        messageBox(
-            panelMessage(COMBasePanel, QStringLiteral("Confirmation"),
-                         QStringLiteral("The resources have been written to the card. You will now need to "
-                                        "shut down the stack, remove the DF jumper, and start back up. Your "
-                                        "card will then be ready for use!"),
-                         MsgButton::Ok | MsgButton::Cancel, MsgIcon::Information));
-    }
+    // The rest follows in writingFinished, once the writer is done.
+    m_writing = true;
+    m_writer->start(ControlBaseAddress, registers);
+}
 
+void TMainForm::writingFinished()
+{
+    setStageVisibilityToggled();
+    messageBox(
+        panelMessage(COMBasePanel, QStringLiteral("Confirmation"),
+                     QStringLiteral("The resources have been written to the card. You will now need to "
+                                    "shut down the stack, remove the DF jumper, and start back up. Your "
+                                    "card will then be ready for use!"),
+                     MsgButton::Ok | MsgButton::Cancel, MsgIcon::Information));
+    m_writing = false;
+
+    // A close asked for meanwhile was held back until now.
     if (m_closePending) {
         m_closePending = false;
         close();
     }
-}
-
-void TMainForm::WriteCardRegister(std::uint8_t index, std::uint8_t value)
-{
-    OutPortB(static_cast<std::uint16_t>(ControlBaseAddress + 1), index);
-    waitAfterWrite();
-    OutPortB(static_cast<std::uint16_t>(ControlBaseAddress + 2), value);
-    waitAfterWrite();
-}
-
-void TMainForm::waitAfterWrite()
-{
-    // Serves pending events (at least once) until the tick counter is more than 10 above its
-    // start; each round is a nested loop that sleeps until an event or a 1 ms timer.
-    const std::uint32_t start = TickCounter::now();
-    do {
-        QEventLoop loop;
-        QTimer::singleShot(1, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-        loop.exec();
-    } while (TickCounter::elapsed(start, TickCounter::now()) <= kWaitMs);
 }

@@ -1,10 +1,11 @@
 #include "TMainForm.h"
 
 #include "Application.h"
-#include "Controls.h"
+#include "CardWriter.h"
 #include "LayoutReader.h"
 #include "MessageService.h"
 #include "PortIO.h"
+#include "PortOptionTables.h"
 #include "Registration.h"
 #include "TBoardHighlight.h"
 #include "TBoardImage.h"
@@ -13,19 +14,67 @@
 #include "TSetupSupporter.h"
 #include "TTechForm.h"
 #include "TTwoJumper.h"
+#include "TUpDown.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFile>
 #include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
-#include <QVariant>
-#include <utility>
+#include <QPushButton>
+#include <QStringList>
 
 namespace {
 
 const QString kLayoutResource = QStringLiteral(":/MainForm.layout");
 constexpr std::uint16_t kDriverProbePort = 0x61;
+
+// What a screen reader calls each jumper glyph: the jumper's name on the card, as the label
+// beside it in its panel reads.
+struct GlyphLabel {
+    const char* glyph;
+    const char* label;
+};
+constexpr GlyphLabel kGlyphLabels[] = {
+    // The eight-position header A4 A5 A6 A7 A8 A9 DF X8, across BasePanel, DFPanel, ClockPanel.
+    {"BaseJumper4A", "A4"},
+    {"BaseJumper5A", "A5"},
+    {"BaseJumper6A", "A6"},
+    {"BaseJumper7A", "A7"},
+    {"BaseJumper8A", "A8"},
+    {"BaseJumper8B", "A8"},
+    {"BaseJumper9A", "A9"},
+    {"BaseJumper9B", "A9"},
+    {"BaseJumper9C", "A9"},
+    {"DFJumperA", "DF"},
+    {"DFJumperB", "DF"},
+    {"DFJumperC", "DF"},
+    {"ClockJumperA", "X8"},
+    {"ClockJumperB", "X8"},
+    {"ClockJumperC", "X8"},
+    // A port's jumper column, in ModePanel and LoadPanel.
+    {"RS232JumperA", "32"},
+    {"RS232JumperB", "32"},
+    {"RS485JumperA", "85"},
+    {"RS485JumperB", "85"},
+    {"AutoRTSJumperA", "R8"},
+    {"AutoRTSJumperB", "R8"},
+    {"RS4xxJumperA", "4x"},
+    {"RS4xxJumperB", "4x"},
+    {"RS422JumperA", "42"},
+    {"RS422JumperB", "42"},
+    {"RLJumperA", "RL"},
+    {"RLJumperB", "RL"},
+    {"TLJumperA", "TL"},
+    {"TLJumperB", "TL"},
+};
 
 // Before the supporter has built its windows there is nothing to show.
 void showWindow(QWidget* window)
@@ -46,7 +95,6 @@ TMainForm::TMainForm(QWidget* parent) : TForm(parent)
 
 TMainForm::~TMainForm()
 {
-    *m_alive = false;
     // Focus held by a control of this form (or of a popup it owns) would otherwise move while
     // that control is being destroyed, running focus reactions on half-destroyed components.
     for (QObject* o = QApplication::focusWidget(); o; o = o->parent()) {
@@ -76,67 +124,22 @@ std::unique_ptr<TMainForm> TMainForm::createFromLayout(const QString& layoutText
 void TMainForm::load(const QString& layoutText)
 {
     registerSetupCtrlsClasses();
-
-    // Every handler runs guarded and only while the form is alive: an error ends the handler
-    // with the application's report instead of unwinding through Qt.
-    HandlerTable handlers;
-    using Notify = void (TMainForm::*)(QObject*);
-    const std::pair<const char*, Notify> notifyHandlers[] = {
-        {"FormCreate", &TMainForm::FormCreate},
-        {"Exit2Click", &TMainForm::Exit2Click},
-        {"Howtousethisprogram1Click", &TMainForm::Howtousethisprogram1Click},
-        {"TechnicalSupport1Click", &TMainForm::TechnicalSupport1Click},
-        {"BaseEditChange", &TMainForm::BaseEditChange},
-        {"BaseJumperClick", &TMainForm::BaseJumperClick},
-        {"ModeComboChange", &TMainForm::ModeComboChange},
-        {"RS232JumperClick", &TMainForm::RS232JumperClick},
-        {"RS4xxJumperClick", &TMainForm::RS4xxJumperClick},
-        {"RS485JumperClick", &TMainForm::RS485JumperClick},
-        {"RS422JumperClick", &TMainForm::RS422JumperClick},
-        {"AutoRTSJumperClick", &TMainForm::AutoRTSJumperClick},
-        {"AutoRTSCheckClick", &TMainForm::AutoRTSCheckClick},
-        {"LoadComboChange", &TMainForm::LoadComboChange},
-        {"TLJumperClick", &TMainForm::TLJumperClick},
-        {"RLJumperClick", &TMainForm::RLJumperClick},
-        {"ClockJumperClick", &TMainForm::ClockJumperClick},
-        {"ClockComboChange", &TMainForm::ClockComboChange},
-        {"DFJumperClick", &TMainForm::DFJumperClick},
-        {"DFComboChange", &TMainForm::DFComboChange},
-        {"COMBasePanelEnter", &TMainForm::COMBasePanelEnter},
-        {"ConfigButtonClick", &TMainForm::ConfigButtonClick},
-        {"UseButtonClick", &TMainForm::UseButtonClick},
-    };
-    const std::weak_ptr<bool> alive = m_alive;
-    for (const auto& [name, method] : notifyHandlers) {
-        handlers.insert(QString::fromLatin1(name),
-                        QVariant::fromValue(TNotifyEvent([this, alive, method = method](QObject* sender) {
-                            if (const auto a = alive.lock(); a && *a)
-                                Application::guarded([&] { (this->*method)(sender); });
-                        })));
-    }
-    handlers.insert(
-        QStringLiteral("BaseUDChangingEx"),
-        QVariant::fromValue(TUDChangingEvent(
-            [this, alive](QObject* sender, bool& allow, std::int16_t value, TUpDownDirection direction) {
-                if (const auto a = alive.lock(); a && *a)
-                    Application::guarded([&] { BaseUDChangingEx(sender, allow, value, direction); });
-            })));
-    handlers.insert(QStringLiteral("BaseEditKeyDown"),
-                    QVariant::fromValue(TKeyEvent(
-                        [this, alive](QObject* sender, std::uint16_t& key, Qt::KeyboardModifiers shift) {
-                            if (const auto a = alive.lock(); a && *a)
-                                Application::guarded([&] { BaseEditKeyDown(sender, key, shift); });
-                        })));
-
+    // The layout's handler names are this form's slots; the reader connects them with the form
+    // as receiver, so Qt drops the connections when the form goes.
     try {
-        LayoutReader::load(layoutText, this, handlers);
+        LayoutReader::load(layoutText, this);
     } catch (const LayoutError& error) {
         throw AppError(
             QStringLiteral("The main form layout %1 is broken: %2").arg(kLayoutResource, error.message()));
     }
     bindComponents();
+    connectMirrors();
+    nameForScreenReaders();
     // The port pairing is fixed here once; the panel's enter event only repeats it.
-    COMBasePanelEnter(COMBasePanel);
+    COMBasePanelEnter();
+
+    m_writer = new CardWriter(this);
+    connect(m_writer, &CardWriter::finished, this, &TMainForm::writingFinished);
 }
 
 void TMainForm::bindComponents()
@@ -156,7 +159,41 @@ void TMainForm::bindComponents()
                            .arg(kLayoutResource, missing.join(QStringLiteral(", "))));
 }
 
-void TMainForm::FormCreate(QObject* /*Sender*/)
+void TMainForm::connectMirrors()
+{
+    // A jumper drawn in several panels: the disabled mirrors (same stem, ending in B or C) carry
+    // the state of the enabled glyph ending in A, whoever changes it.
+    const auto glyphs = findChildren<TTwoJumper*>();
+    for (TTwoJumper* glyph : glyphs) {
+        for (const QString& name : PortOptionTables::mirrorNames(glyph->objectName())) {
+            if (auto* mirror = findChild<TTwoJumper*>(name)) {
+                mirror->setClosed(glyph->closed());
+                connect(glyph, &TTwoJumper::closedChanged, mirror, &TTwoJumper::setClosed);
+            }
+        }
+    }
+}
+
+void TMainForm::nameForScreenReaders()
+{
+    for (const GlyphLabel& entry : kGlyphLabels) {
+        if (auto* glyph = findChild<TTwoJumper*>(QLatin1String(entry.glyph)))
+            glyph->setAccessibleName(QLatin1String(entry.label));
+    }
+    const QString ports = QStringLiteral("ABCDEFGH");
+    const std::array<QLineEdit*, 8> edits = {BaseEditA, BaseEditB, BaseEditC, BaseEditD,
+                                             BaseEditE, BaseEditF, BaseEditG, BaseEditH};
+    const std::array<TUpDown*, 8> upDowns = {BaseUDA, BaseUDB, BaseUDC, BaseUDD,
+                                             BaseUDE, BaseUDF, BaseUDG, BaseUDH};
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        const QString port = QStringLiteral("Port %1 I/O address").arg(ports.at(static_cast<qsizetype>(i)));
+        edits[i]->setAccessibleName(port);
+        upDowns[i]->setAccessibleName(port + QStringLiteral(" up-down"));
+    }
+    IRQCombo->setAccessibleName(QStringLiteral("IRQ for all ports"));
+}
+
+void TMainForm::FormCreate()
 {
     // The supporter builds its windows at the first idle moment, not now.
     const QPointer<TSetupSupporter> supporter = SetSup;
@@ -168,10 +205,10 @@ void TMainForm::FormCreate(QObject* /*Sender*/)
     });
 
     // Selected from code: no change handler runs; the stored glyph states already agree.
-    ModeCombo->setItemIndex(1);
-    LoadCombo->setItemIndex(0);
-    ClockCombo->setItemIndex(0);
-    DFCombo->setItemIndex(0);
+    ModeCombo->setCurrentIndex(PortOptionTables::RS485);
+    LoadCombo->setCurrentIndex(0);
+    ClockCombo->setCurrentIndex(0);
+    DFCombo->setCurrentIndex(0);
 
     QFont dittoFont = DittoLabel->font();
     dittoFont.setBold(true);
@@ -188,24 +225,24 @@ void TMainForm::FormCreate(QObject* /*Sender*/)
     }
 }
 
-void TMainForm::Exit2Click(QObject* /*Sender*/)
+void TMainForm::Exit2Click()
 {
     close();
 }
 
-void TMainForm::Howtousethisprogram1Click(QObject* /*Sender*/)
+void TMainForm::Howtousethisprogram1Click()
 {
     showWindow(SetSup->HelpForm.data());
 }
 
-void TMainForm::TechnicalSupport1Click(QObject* /*Sender*/)
+void TMainForm::TechnicalSupport1Click()
 {
     showWindow(SetSup->TechForm.data());
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
-    // The card is being written inside a handler: close once the sequence has finished.
+    // The card is being written: close once the writes and their closing box are done.
     if (m_writing) {
         m_closePending = true;
         event->ignore();

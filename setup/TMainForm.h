@@ -1,7 +1,8 @@
 #pragma once
 // The setup guide's main window. Its components come from the layout resource ":/MainForm.layout";
-// this class only holds references to them and the handlers their events are bound to. The
-// handlers are split by concern: MainFormBaseAddress.cpp (control base address),
+// this class only holds references to them and the handlers their events are connected to (slots
+// under the layout's handler names, the form as receiver). The handlers are split by concern:
+// TMainForm.cpp (start-up and menus), MainFormBaseAddress.cpp (control base address),
 // MainFormPortOptions.cpp (mode, termination, clock, port disable), MainFormPortResources.cpp
 // (programming the card's port addresses and IRQ).
 
@@ -13,17 +14,19 @@
 #include <cstdint>
 #include <memory>
 
+class CardWriter;
+class QAction;
+class QCheckBox;
 class QCloseEvent;
-class QObject;
+class QComboBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
 class TBoardHighlight;
 class TBoardImage;
-class TButton;
-class TCheckBox;
-class TComboBox;
-class TEdit;
-class TLabel;
-class TMainMenu;
-class TMenuItem;
 class TRadioPanel;
 class TSetupSupporter;
 class TTwoJumper;
@@ -47,49 +50,15 @@ public:
     TMAINFORM_COMPONENTS(TMAINFORM_DECLARE_FIELD)
 #undef TMAINFORM_DECLARE_FIELD
 
-    // Start-up and menus.
-    void FormCreate(QObject* Sender);
-    void Exit2Click(QObject* Sender);
-    void Howtousethisprogram1Click(QObject* Sender);
-    void TechnicalSupport1Click(QObject* Sender);
-
-    // Control base address.
-    void BaseEditChange(QObject* Sender);
-    void BaseJumperClick(QObject* Sender);
-
-    // Port options.
-    void ModeComboChange(QObject* Sender);
-    void RS232JumperClick(QObject* Sender);
-    void RS4xxJumperClick(QObject* Sender);
-    void RS485JumperClick(QObject* Sender);
-    void RS422JumperClick(QObject* Sender);
-    void AutoRTSJumperClick(QObject* Sender);
-    void AutoRTSCheckClick(QObject* Sender);
-    void LoadComboChange(QObject* Sender);
-    void TLJumperClick(QObject* Sender);
-    void RLJumperClick(QObject* Sender);
-    void ClockJumperClick(QObject* Sender);
-    void ClockComboChange(QObject* Sender);
-    void DFJumperClick(QObject* Sender);
-    void DFComboChange(QObject* Sender);
-
-    // Port resources.
-    void COMBasePanelEnter(QObject* Sender);
-    void ConfigButtonClick(QObject* Sender);
-    void UseButtonClick(QObject* Sender);
-    void BaseUDChangingEx(QObject* Sender, bool& AllowChange, std::int16_t NewValue,
-                          TUpDownDirection Direction);
-    void BaseEditKeyDown(QObject* Sender, std::uint16_t& Key, Qt::KeyboardModifiers Shift);
     bool CheckPortSetting(const QString& text, const QString& description);
-    void WriteCardRegister(std::uint8_t index, std::uint8_t value);
     static std::uint8_t ReadPortBase(int port);
 
     // Control base address taken when port configuration was last confirmed.
     std::uint16_t ControlBaseAddress = 0;
     // LockRTSCheckA .. LockRTSCheckH, port A first.
-    std::array<TCheckBox*, 8> LockRTSChecks{};
+    std::array<QCheckBox*, 8> LockRTSChecks{};
 
-    // True while the card registers are being written.
+    // True from the start of the register writes until the closing box has been answered.
     bool writing() const
     {
         return m_writing;
@@ -98,18 +67,56 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
 
+private slots:
+    // Start-up and menus.
+    void FormCreate();
+    void Exit2Click();
+    void Howtousethisprogram1Click();
+    void TechnicalSupport1Click();
+
+    // Control base address.
+    void BaseEditChange();
+    void BaseJumperClick();
+
+    // Port options.
+    void ModeComboChange();
+    void RS232JumperClick();
+    void RS4xxJumperClick();
+    void RS485JumperClick();
+    void RS422JumperClick();
+    void AutoRTSJumperClick();
+    void AutoRTSCheckClick();
+    void LoadComboChange();
+    void TLJumperClick();
+    void RLJumperClick();
+    void ClockJumperClick();
+    void ClockComboChange();
+    void DFJumperClick();
+    void DFComboChange();
+
+    // Port resources.
+    void COMBasePanelEnter();
+    void ConfigButtonClick();
+    void UseButtonClick();
+    // The up-down's changing signal: the proposed position (sender() is the up-down).
+    void BaseUDChangingEx(int NewValue);
+    // A key in a port's edit (sender() is the edit's key relay, its parent the edit).
+    void BaseEditKeyDown(QKeyEvent* Key);
+
 private:
     void load(const QString& layoutText);
     void bindComponents();
+    void connectMirrors();
+    void nameForScreenReaders();
+    void selectMode(int mode);
     void setStageVisibilityToggled();
     int portOfEdit(const QObject* edit) const;
     int portOfUpDown(const QObject* upDown) const;
-    void waitAfterWrite();
+    void writingFinished();
 
-    std::array<TEdit*, 8> m_portEdits{};
+    std::array<QLineEdit*, 8> m_portEdits{};
     std::array<TUpDown*, 8> m_portUpDowns{};
+    CardWriter* m_writer = nullptr;
     bool m_writing = false;
     bool m_closePending = false;
-    // Handlers bound into components check it, so none runs on a half-destroyed form.
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

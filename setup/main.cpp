@@ -18,8 +18,15 @@ int main(int argc, char* argv[])
 
     std::unique_ptr<TMainForm> form;
     // A broken layout or a missing resource must end in a readable box, not a crash.
-    if (!Application::guarded([&] { form = TMainForm::create(); }) || !form)
+    try {
+        form = TMainForm::create();
+    } catch (const AppError& error) {
+        Application::showError(error.message());
         return 1;
+    } catch (const std::exception& error) {
+        Application::showError(QString::fromLocal8Bit(error.what()));
+        return 1;
+    }
 
     form->showMaximized();
     return app.exec();

@@ -1,16 +1,19 @@
 #pragma once
 // A main form built from the real layout against the simulated card, scripted message boxes
-// and a tick counter that moves 4 ms per reading, so that register waits end at once.
+// and a tick counter that moves 4 ms per reading, so that register waits end quickly.
 
-#include "Controls.h"
-#include "MessageService.h"
 #include "PortIO.h"
+#include "ScriptedMessageService.h"
 #include "TMainForm.h"
 #include "TTwoJumper.h"
 #include "TickCounter.h"
 
+#include <QComboBox>
 #include <QList>
+#include <QMetaMethod>
+#include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 #include <memory>
 
@@ -37,12 +40,17 @@ struct MainFormHarness {
     MainFormHarness(const MainFormHarness&) = delete;
     MainFormHarness& operator=(const MainFormHarness&) = delete;
 
-    // A pick of the user in a combo box: select, then the change handler.
-    static void pick(TComboBox* combo, int index)
+    // A pick of the user in a combo box: the item becomes current, then activated() reports the
+    // pick, as the popup does for a click on the item. (A pick of no item, -1, is no user's
+    // action, but the mode handler must cope with an empty selection.)
+    static void pick(QComboBox* combo, int index)
     {
-        combo->setItemIndex(index);
-        invokeGuarded(combo->OnChange, combo);
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
     }
+
+    // A click of the user on a glyph.
+    static void click(TTwoJumper* glyph) { QTest::mouseClick(glyph, Qt::LeftButton); }
 
     TTwoJumper* glyph(const QString& name) const { return form->findChild<TTwoJumper*>(name); }
 
@@ -61,3 +69,23 @@ inline QString fitted(const TTwoJumper* glyph)
 {
     return glyph->closed() ? QStringLiteral("1") : QStringLiteral("0");
 }
+
+// The texts of a combo box's items.
+inline QStringList itemsOf(const QComboBox* combo)
+{
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    return items;
+}
+
+// Whether anything is connected to `signal` of `object`: what the layout binds a handler to.
+// QObject::isSignalConnected is protected; a pointer to it taken in a derived class may be
+// called on any object.
+struct SignalConnections : QObject {
+    template <typename Func> static bool bound(const QObject* object, Func signal)
+    {
+        const auto isConnected = &SignalConnections::isSignalConnected;
+        return (object->*isConnected)(QMetaMethod::fromSignal(signal));
+    }
+};

@@ -16,9 +16,14 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QObject>
 #include <QStatusBar>
 #include <QStringList>
@@ -69,7 +74,6 @@ QStringList unnamedControls(QWidget* window, int& controls)
     return missing;
 }
 
-
 TPopupForm* openPopup(TMainForm& form, const QString& circleName)
 {
     auto* circle = form.findChild<TBoardHighlight*>(circleName);
@@ -78,6 +82,37 @@ TPopupForm* openPopup(TMainForm& form, const QString& circleName)
     circle->MenuItemClick(circle); // the opening path of a menu click: shown and pinned
     return circle->popup();
 }
+
+// What a screen reader hears for a widget: its name and its state.
+QString spokenName(QWidget* w)
+{
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+    return iface ? iface->text(QAccessible::Name) : QString();
+}
+
+QAccessible::State spokenState(QWidget* w)
+{
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+    return iface ? iface->state() : QAccessible::State();
+}
+
+// The label a panel shows beside a glyph: in the header panels the one above it (same Left), in
+// the port-jumper panels the one left of it (same Top).
+QLabel* labelBeside(const TTwoJumper* glyph)
+{
+    QLabel* found = nullptr;
+    const auto labels = glyph->parentWidget()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QLabel* label : labels) {
+        if (label->x() == glyph->x() || label->y() == glyph->y()) {
+            if (found)
+                return nullptr; // ambiguous
+            found = label;
+        }
+    }
+    return found;
+}
+
+const char* const kJumperPanels[] = {"BasePanel", "ClockPanel", "DFPanel", "ModePanel", "LoadPanel"};
 
 } // namespace
 
@@ -93,6 +128,12 @@ private slots:
     void portResourcesSecondStageIsNamed();
     void helpAndSupportWindowsAreNamed_data();
     void helpAndSupportWindowsAreNamed();
+    void jumpersReadAsTheirNameOnTheCard_data();
+    void jumpersReadAsTheirNameOnTheCard();
+    void everyPanelGlyphReadsAsTheLabelBesideIt();
+    void fittedStateIsSpoken();
+    void portControlsReadAsWhatTheyAre_data();
+    void portControlsReadAsWhatTheyAre();
 };
 
 void TestAccessibility::buttonsReadAsTheirCaption_data()
@@ -125,7 +166,7 @@ void TestAccessibility::buttonsReadAsTheirCaption()
                                           "  end\n"
                                           "end\n")
                                .arg(className, caption);
-    LayoutReader::load(layout, &form, {});
+    LayoutReader::load(layout, &form);
     auto* probe = form.findChild<QAbstractButton*>(QStringLiteral("Probe"));
     QVERIFY(probe);
     QCOMPARE(probe->accessibleName(), accessibleName);
@@ -254,6 +295,125 @@ void TestAccessibility::helpAndSupportWindowsAreNamed()
         auto* w = window->findChild<QWidget*>(name);
         QVERIFY2(w && w->isVisible() && isControl(w) && !w->accessibleName().isEmpty(), qPrintable(name));
     }
+}
+
+void TestAccessibility::jumpersReadAsTheirNameOnTheCard_data()
+{
+    QTest::addColumn<QString>("glyph");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("fitted"); // at start
+    const auto row = [](const char* glyph, const char* name, bool fitted) {
+        QTest::newRow(glyph) << QString::fromLatin1(glyph) << QString::fromLatin1(name) << fitted;
+    };
+    // BasePanel: the address jumpers and the DF and X8 mirrors.
+    row("BaseJumper4A", "A4", true);
+    row("BaseJumper5A", "A5", true);
+    row("BaseJumper6A", "A6", true);
+    row("BaseJumper7A", "A7", true);
+    row("BaseJumper8A", "A8", false);
+    row("BaseJumper9A", "A9", false);
+    row("DFJumperB", "DF", false);
+    row("ClockJumperC", "X8", false);
+    // DFPanel.
+    row("BaseJumper8B", "A8", false);
+    row("BaseJumper9B", "A9", false);
+    row("DFJumperA", "DF", false);
+    row("ClockJumperB", "X8", false);
+    // ClockPanel.
+    row("BaseJumper9C", "A9", false);
+    row("DFJumperC", "DF", false);
+    row("ClockJumperA", "X8", false);
+    // ModePanel.
+    row("RS232JumperA", "32", false);
+    row("RS485JumperA", "85", true);
+    row("AutoRTSJumperA", "R8", true);
+    row("RS4xxJumperA", "4x", true);
+    row("RS422JumperA", "42", false);
+    row("RLJumperB", "RL", false);
+    row("TLJumperB", "TL", false);
+    // LoadPanel.
+    row("RS232JumperB", "32", false);
+    row("RS485JumperB", "85", true);
+    row("AutoRTSJumperB", "R8", true);
+    row("RS4xxJumperB", "4x", true);
+    row("RS422JumperB", "42", false);
+    row("RLJumperA", "RL", false);
+    row("TLJumperA", "TL", false);
+}
+
+void TestAccessibility::jumpersReadAsTheirNameOnTheCard()
+{
+    QFETCH(QString, glyph);
+    QFETCH(QString, name);
+    QFETCH(bool, fitted);
+    MainFormHarness h;
+    TTwoJumper* jumper = h.glyph(glyph);
+    QVERIFY(jumper);
+    QCOMPARE(spokenName(jumper), name);
+    const QAccessible::State state = spokenState(jumper);
+    QVERIFY(state.checkable);
+    QCOMPARE(bool(state.checked), fitted);
+}
+
+void TestAccessibility::everyPanelGlyphReadsAsTheLabelBesideIt()
+{
+    MainFormHarness h;
+    int glyphs = 0;
+    for (const char* panelName : kJumperPanels) {
+        auto* panel = h.form->findChild<QWidget*>(QLatin1String(panelName));
+        QVERIFY2(panel, panelName);
+        const auto jumpers = panel->findChildren<TTwoJumper*>(QString(), Qt::FindDirectChildrenOnly);
+        for (TTwoJumper* jumper : jumpers) {
+            QLabel* label = labelBeside(jumper);
+            QVERIFY2(label, qPrintable(jumper->objectName()));
+            QCOMPARE(spokenName(jumper), label->text());
+            ++glyphs;
+        }
+    }
+    QCOMPARE(glyphs, 29);
+}
+
+void TestAccessibility::fittedStateIsSpoken()
+{
+    MainFormHarness h;
+    TMainForm& f = *h.form;
+    QVERIFY(!spokenState(f.RS422JumperA).checked);
+    MainFormHarness::click(f.RS422JumperA); // RS-422: 42 fitted, 85 open, in both panels
+    QVERIFY(spokenState(f.RS422JumperA).checked);
+    QVERIFY(spokenState(f.RS422JumperB).checked);
+    QVERIFY(!spokenState(f.RS485JumperA).checked);
+    QVERIFY(!spokenState(f.RS485JumperB).checked);
+    MainFormHarness::click(f.BaseJumper9A); // A9 fitted, and its mirrors
+    for (TTwoJumper* jumper : {f.BaseJumper9A, f.BaseJumper9B, f.BaseJumper9C})
+        QVERIFY2(spokenState(jumper).checked, qPrintable(jumper->objectName()));
+}
+
+void TestAccessibility::portControlsReadAsWhatTheyAre_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    const QString ports = QStringLiteral("ABCDEFGH");
+    for (const QChar port : ports) {
+        const QString address = QStringLiteral("Port %1 I/O address").arg(port);
+        QTest::addRow("edit of port %c", port.toLatin1()) << (QStringLiteral("BaseEdit") + port) << address;
+        QTest::addRow("up-down of port %c", port.toLatin1())
+            << (QStringLiteral("BaseUD") + port) << address + QStringLiteral(" up-down");
+    }
+    QTest::newRow("IRQ list") << "IRQCombo"
+                              << "IRQ for all ports";
+}
+
+void TestAccessibility::portControlsReadAsWhatTheyAre()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    MainFormHarness h;
+    h.messages.answers = {MsgButton::Ok};
+    h.form->ConfigButton->click(); // the second stage, where these controls are shown
+    auto* w = h.form->findChild<QWidget*>(control);
+    QVERIFY(w);
+    QVERIFY(!w->isHidden());
+    QCOMPARE(spokenName(w), name);
 }
 
 QTEST_MAIN(TestAccessibility)

@@ -3,7 +3,12 @@
 #include "MainFormHarness.h"
 
 #include "TRadioPanel.h"
+#include "Types.h"
 
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
 #include <QTest>
 
 namespace {
@@ -13,6 +18,12 @@ QString addressJumpers(const TMainForm& f)
 {
     return fitted(f.BaseJumper4A) + fitted(f.BaseJumper5A) + fitted(f.BaseJumper6A) + fitted(f.BaseJumper7A) +
            fitted(f.BaseJumper8A) + fitted(f.BaseJumper9A);
+}
+
+// The edit's background: the window colour for a valid text, the panel's for an invalid one.
+QColor editColour(const TMainForm& f)
+{
+    return f.BaseEdit->palette().color(QPalette::Base);
 }
 
 bool mirrorsAgree(const TMainForm& f)
@@ -83,12 +94,12 @@ void TestBaseAddress::typedText()
     MainFormHarness h;
     TMainForm& f = *h.form;
     // Leave the start state first, so that every row changes something.
-    f.BaseEdit->setEditText(QStringLiteral("1F0"));
-    f.BaseEdit->setEditText(text);
+    f.BaseEdit->setText(QStringLiteral("1F0"));
+    f.BaseEdit->setText(text);
     QCOMPARE(f.BaseLabelFeedback->text(), feedback);
     QCOMPARE(addressJumpers(f), jumpers);
     QVERIFY(mirrorsAgree(f));
-    QCOMPARE(f.BaseEdit->color(), clWindow);
+    QCOMPARE(editColour(f), toQColor(clWindow));
 }
 
 void TestBaseAddress::invalidTextKeepsJumpers_data()
@@ -107,10 +118,10 @@ void TestBaseAddress::invalidTextKeepsJumpers()
     QFETCH(QString, text);
     MainFormHarness h;
     TMainForm& f = *h.form;
-    f.BaseEdit->setEditText(QStringLiteral("2E8"));
-    f.BaseEdit->setEditText(text);
-    QCOMPARE(f.BaseEdit->color(), f.BasePanel->color());
-    QCOMPARE(f.BaseEdit->color(), clBtnFace);
+    f.BaseEdit->setText(QStringLiteral("2E8"));
+    f.BaseEdit->setText(text);
+    QCOMPARE(editColour(f), toQColor(f.BasePanel->color()));
+    QCOMPARE(editColour(f), toQColor(clBtnFace));
     QCOMPARE(f.BaseLabelFeedback->text(), QStringLiteral("Actual: 2E0"));
     QCOMPARE(addressJumpers(f), QStringLiteral("100010"));
     QVERIFY(mirrorsAgree(f));
@@ -121,14 +132,16 @@ void TestBaseAddress::typingThreeThirtyThreeHundred()
 {
     MainFormHarness h;
     TMainForm& f = *h.form;
-    f.BaseEdit->setEditText(QString());
-    f.BaseEdit->setEditText(QStringLiteral("3"));
+    f.BaseEdit->setText(QString());
+    QTest::keyClick(f.BaseEdit, Qt::Key_3);
+    QCOMPARE(f.BaseEdit->text(), QStringLiteral("3"));
     QCOMPARE(f.BaseLabelFeedback->text(), QStringLiteral("Actual: 0"));
     QCOMPARE(addressJumpers(f), QStringLiteral("111111"));
-    f.BaseEdit->setEditText(QStringLiteral("30"));
+    QTest::keyClick(f.BaseEdit, Qt::Key_0);
     QCOMPARE(f.BaseLabelFeedback->text(), QString());
     QCOMPARE(addressJumpers(f), QStringLiteral("001111"));
-    f.BaseEdit->setEditText(QStringLiteral("300"));
+    QTest::keyClick(f.BaseEdit, Qt::Key_0);
+    QCOMPARE(f.BaseEdit->text(), QStringLiteral("300"));
     QCOMPARE(f.BaseLabelFeedback->text(), QString());
     QCOMPARE(addressJumpers(f), QStringLiteral("111100"));
     QVERIFY(mirrorsAgree(f));
@@ -138,10 +151,10 @@ void TestBaseAddress::clickingA4TogglesTextAndBack()
 {
     MainFormHarness h;
     TMainForm& f = *h.form;
-    f.BaseJumper4A->click();
+    MainFormHarness::click(f.BaseJumper4A);
     QVERIFY(!f.BaseJumper4A->closed());
     QCOMPARE(f.BaseEdit->text(), QStringLiteral("310"));
-    f.BaseJumper4A->click();
+    MainFormHarness::click(f.BaseJumper4A);
     QVERIFY(f.BaseJumper4A->closed());
     QCOMPARE(f.BaseEdit->text(), QStringLiteral("300"));
     QCOMPARE(addressJumpers(f), QStringLiteral("111100"));
@@ -151,11 +164,11 @@ void TestBaseAddress::clickAfterInvalidTextRestoresEdit()
 {
     MainFormHarness h;
     TMainForm& f = *h.form;
-    f.BaseEdit->setEditText(QStringLiteral("3G0"));
-    QCOMPARE(f.BaseEdit->color(), clBtnFace);
-    f.BaseJumper5A->click();
+    f.BaseEdit->setText(QStringLiteral("3G0"));
+    QCOMPARE(editColour(f), toQColor(clBtnFace));
+    MainFormHarness::click(f.BaseJumper5A);
     QCOMPARE(f.BaseEdit->text(), QStringLiteral("320"));
-    QCOMPARE(f.BaseEdit->color(), clWindow);
+    QCOMPARE(editColour(f), toQColor(clWindow));
     QCOMPARE(f.BaseLabelFeedback->text(), QString());
 }
 
@@ -163,9 +176,9 @@ void TestBaseAddress::clickWithFeedbackClearsIt()
 {
     MainFormHarness h;
     TMainForm& f = *h.form;
-    f.BaseEdit->setEditText(QStringLiteral("2E8"));
+    f.BaseEdit->setText(QStringLiteral("2E8"));
     QCOMPARE(f.BaseLabelFeedback->text(), QStringLiteral("Actual: 2E0"));
-    f.BaseJumper4A->click(); // A4 opens: 2E0 + 10
+    MainFormHarness::click(f.BaseJumper4A); // A4 opens: 2E0 + 10
     QCOMPARE(f.BaseEdit->text(), QStringLiteral("2F0"));
     QCOMPARE(f.BaseLabelFeedback->text(), QString());
 }
@@ -174,12 +187,12 @@ void TestBaseAddress::clickingA9MovesMirrors()
 {
     MainFormHarness h;
     TMainForm& f = *h.form;
-    f.BaseJumper9A->click(); // A9 fitted: 300 - 200
+    MainFormHarness::click(f.BaseJumper9A); // A9 fitted: 300 - 200
     QCOMPARE(f.BaseEdit->text(), QStringLiteral("100"));
     QVERIFY(f.BaseJumper9B->closed());
     QVERIFY(f.BaseJumper9C->closed());
     QVERIFY(!f.BaseJumper8B->closed());
-    f.BaseJumper8A->click();
+    MainFormHarness::click(f.BaseJumper8A);
     QCOMPARE(f.BaseEdit->text(), QStringLiteral("0"));
     QVERIFY(f.BaseJumper8B->closed());
 }
@@ -190,7 +203,12 @@ void TestBaseAddress::mirrorsHaveNoHandler()
     TMainForm& f = *h.form;
     for (TTwoJumper* mirror : {f.BaseJumper8B, f.BaseJumper9B, f.BaseJumper9C}) {
         QVERIFY(!mirror->isEnabled());
-        QVERIFY(!mirror->OnClick);
+        QVERIFY(!SignalConnections::bound(mirror, &QAbstractButton::clicked));
+        // A click on a mirror does nothing.
+        const bool closed = mirror->closed();
+        MainFormHarness::click(mirror);
+        QCOMPARE(mirror->closed(), closed);
+        QCOMPARE(f.BaseEdit->text(), QStringLiteral("300"));
     }
 }
 

@@ -4,16 +4,27 @@
 #include "MainFormHarness.h"
 
 #include "Application.h"
+#include "KeyDownRelay.h"
 #include "TBoardHighlight.h"
 #include "TBoardImage.h"
 #include "THelpForm.h"
 #include "TRadioPanel.h"
 #include "TSetupSupporter.h"
 #include "TTechForm.h"
+#include "TUpDown.h"
 
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QEventLoop>
 #include <QFile>
 #include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPalette>
+#include <QPushButton>
 #include <QRect>
 #include <QTest>
 #include <QTimer>
@@ -37,7 +48,6 @@ public:
 private:
     std::uint16_t m_answer;
 };
-
 
 QString readLayoutResource()
 {
@@ -95,18 +105,19 @@ void TestMainFormStart::formProperties()
 void TestMainFormStart::menus()
 {
     MainFormHarness h;
-    const QList<TMenuItem*> top = h.form->MainMenu1->items();
+    TMainForm& f = *h.form;
+    const QList<QAction*> top = f.MainMenu1->actions();
     QCOMPARE(top.size(), 2);
-    QCOMPARE(top.at(0), h.form->File1);
-    QCOMPARE(top.at(1), h.form->Help1);
-    QCOMPARE(h.form->File1->caption(), QStringLiteral("&File"));
-    QCOMPARE(h.form->Help1->caption(), QStringLiteral("&Help"));
-    QCOMPARE(h.form->File1->items(), QList<TMenuItem*>{h.form->Exit2});
-    QCOMPARE(h.form->Exit2->caption(), QStringLiteral("&Exit"));
-    const QList<TMenuItem*> help = {h.form->Howtousethisprogram1, h.form->TechnicalSupport1};
-    QCOMPARE(h.form->Help1->items(), help);
-    QCOMPARE(h.form->Howtousethisprogram1->caption(), QStringLiteral("H&ow to use this program"));
-    QCOMPARE(h.form->TechnicalSupport1->caption(), QStringLiteral("&Technical Support"));
+    QCOMPARE(top.at(0), f.File1->menuAction());
+    QCOMPARE(top.at(1), f.Help1->menuAction());
+    QCOMPARE(f.File1->title(), QStringLiteral("&File"));
+    QCOMPARE(f.Help1->title(), QStringLiteral("&Help"));
+    QCOMPARE(f.File1->actions(), QList<QAction*>{f.Exit2});
+    QCOMPARE(f.Exit2->text(), QStringLiteral("&Exit"));
+    const QList<QAction*> help = {f.Howtousethisprogram1, f.TechnicalSupport1};
+    QCOMPARE(f.Help1->actions(), help);
+    QCOMPARE(f.Howtousethisprogram1->text(), QStringLiteral("H&ow to use this program"));
+    QCOMPARE(f.TechnicalSupport1->text(), QStringLiteral("&Technical Support"));
 }
 
 void TestMainFormStart::boardImageAndCircles_data()
@@ -288,32 +299,32 @@ void TestMainFormStart::initialGlyphStates()
     QCOMPARE(glyph->isEnabled(), enabled);
     QCOMPARE(glyph->geometry(), geometry);
     QCOMPARE(int(glyph->orientation()), orientation);
-    QCOMPARE(static_cast<bool>(glyph->OnClick), enabled);
+    QCOMPARE(SignalConnections::bound(glyph, &QAbstractButton::clicked), enabled);
 }
 
 void TestMainFormStart::initialChoices()
 {
     MainFormHarness h;
     TMainForm& f = *h.form;
-    QCOMPARE(f.ModeCombo->items(), (QStringList{"RS-232", "RS-485", "RS-422"}));
+    QCOMPARE(itemsOf(f.ModeCombo), (QStringList{"RS-232", "RS-485", "RS-422"}));
     QCOMPARE(f.ModeCombo->currentText(), QStringLiteral("RS-485"));
-    QCOMPARE(f.LoadCombo->items(), (QStringList{"No Termination", "Termination"}));
+    QCOMPARE(itemsOf(f.LoadCombo), (QStringList{"No Termination", "Termination"}));
     QCOMPARE(f.LoadCombo->currentText(), QStringLiteral("No Termination"));
     QCOMPARE(f.ClockCombo->currentText(), QStringLiteral("X1 (up to 115,200 baud)"));
-    QCOMPARE(f.ClockCombo->items().size(), 2);
-    QCOMPARE(f.DFCombo->items(), (QStringList{"Enable Ports", "Disable Ports"}));
+    QCOMPARE(f.ClockCombo->count(), 2);
+    QCOMPARE(itemsOf(f.DFCombo), (QStringList{"Enable Ports", "Disable Ports"}));
     QCOMPARE(f.DFCombo->currentText(), QStringLiteral("Enable Ports"));
     QVERIFY(f.AutoRTSCheck->isChecked());
     QVERIFY(!f.AutoRTSCheck->isHidden());
     QCOMPARE(f.BaseEdit->text(), QStringLiteral("300"));
-    QCOMPARE(f.BaseEdit->color(), clWindow);
+    QCOMPARE(f.BaseEdit->palette().color(QPalette::Base), toQColor(clWindow));
     QCOMPARE(f.BaseLabelFeedback->text(), QString());
     QCOMPARE(f.BaseEdit->geometry(), QRect(64, 7, 57, 21));
     QCOMPARE(f.BaseLabelFeedback->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     QCOMPARE(f.Label11->alignment(), Qt::AlignRight | Qt::AlignVCenter);
     QVERIFY(!f.Label12->isEnabled());
     QVERIFY(f.RLLabelB->isEnabled());
-    QCOMPARE(f.IRQCombo->items(), (QStringList{"2", "3", "4", "5", "6", "7", "A", "B", "C", "F"}));
+    QCOMPARE(itemsOf(f.IRQCombo), (QStringList{"2", "3", "4", "5", "6", "7", "A", "B", "C", "F"}));
     QCOMPARE(f.IRQCombo->maxVisibleItems(), 10);
     QCOMPARE(f.SetSup->companyName(), QStringLiteral("KELDO"));
     QCOMPARE(f.SetSup->cardNameA(), QStringLiteral("TRELLIS-A"));
@@ -348,20 +359,27 @@ void TestMainFormStart::handlersBound()
 {
     MainFormHarness h;
     TMainForm& f = *h.form;
-    QVERIFY(f.BaseEdit->OnChange);
-    QVERIFY(f.BaseEditD->OnKeyDown);
-    QVERIFY(f.BaseUDD->onChangingEx());
-    QVERIFY(f.ConfigButton->OnClick);
-    QVERIFY(f.UseButton->OnClick);
-    QVERIFY(f.COMBasePanel->OnEnter);
-    QVERIFY(!f.ModePanel->OnEnter);
-    QVERIFY(f.AutoRTSCheck->OnClick);
-    QVERIFY(!f.LockRTSCheckA->OnClick);
-    QVERIFY(!f.IRQCombo->OnChange);
-    QVERIFY(f.ModeCombo->OnChange);
-    QVERIFY(f.Exit2->OnClick);
-    QVERIFY(!f.File1->OnClick);
-    QVERIFY(f.OnCreate);
+    using S = SignalConnections;
+    QVERIFY(S::bound(f.BaseEdit, &QLineEdit::textChanged));
+    QVERIFY(S::bound(KeyDownRelay::of(f.BaseEditD), &KeyDownRelay::keyDown));
+    QVERIFY(!S::bound(KeyDownRelay::of(f.BaseEdit), &KeyDownRelay::keyDown));
+    QVERIFY(S::bound(f.BaseUDD, &TUpDown::changing));
+    QVERIFY(S::bound(f.ConfigButton, &QAbstractButton::clicked));
+    QVERIFY(S::bound(f.UseButton, &QAbstractButton::clicked));
+    QVERIFY(S::bound(f.COMBasePanel, &TRadioPanel::entered));
+    QVERIFY(!S::bound(f.ModePanel, &TRadioPanel::entered));
+    QVERIFY(S::bound(f.AutoRTSCheck, &QAbstractButton::toggled));
+    QVERIFY(!S::bound(f.LockRTSCheckA, &QAbstractButton::toggled));
+    QVERIFY(!S::bound(f.IRQCombo, &QComboBox::activated));
+    QVERIFY(S::bound(f.ModeCombo, &QComboBox::activated));
+    QVERIFY(S::bound(&f, &TForm::created));
+    // Menus connect to their own entries, so the menu commands are seen by what they do.
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.File1->menuAction()->trigger();
+    QVERIFY(f.isVisible());
+    f.Exit2->trigger();
+    QVERIFY(!f.isVisible());
 }
 
 void TestMainFormStart::dittoLabelBold()
@@ -430,7 +448,7 @@ void TestMainFormStart::exitClosesForm()
     MainFormHarness h;
     h.form->show();
     QVERIFY(QTest::qWaitForWindowExposed(h.form.get()));
-    h.form->Exit2->click();
+    h.form->Exit2->trigger();
     QVERIFY(!h.form->isVisible());
 }
 
@@ -438,8 +456,8 @@ void TestMainFormStart::helpCommandsBeforeWindowsExist()
 {
     MainFormHarness h;
     QVERIFY(h.form->SetSup->HelpForm.isNull());
-    h.form->Howtousethisprogram1->click();
-    h.form->TechnicalSupport1->click();
+    h.form->Howtousethisprogram1->trigger();
+    h.form->TechnicalSupport1->trigger();
     QVERIFY(h.form->SetSup->HelpForm.isNull());
     QVERIFY(h.messages.shown.isEmpty());
 }
@@ -459,12 +477,12 @@ void TestMainFormStart::helpCommandsShowSameWindows()
     QVERIFY(tech);
     tech->hide();
     help->hide();
-    h.form->TechnicalSupport1->click();
+    h.form->TechnicalSupport1->trigger();
     QVERIFY(tech->isVisible());
-    h.form->Howtousethisprogram1->click();
+    h.form->Howtousethisprogram1->trigger();
     QVERIFY(help->isVisible());
     help->hide();
-    h.form->Howtousethisprogram1->click();
+    h.form->Howtousethisprogram1->trigger();
     QCOMPARE(h.form->SetSup->HelpForm.data(), help);
     QVERIFY(help->isVisible());
 }

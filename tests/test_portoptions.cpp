@@ -3,6 +3,9 @@
 
 #include "MainFormHarness.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QTest>
 
 namespace {
@@ -10,7 +13,7 @@ namespace {
 // "<mode> <32 85 R8 4x 42 RL TL, 1 = fitted> auto=<on|off|hidden> load=<hidden|item/count>"
 QString modePicture(const TMainForm& f)
 {
-    const QString mode = f.ModeCombo->itemIndex() < 0 ? QStringLiteral("-") : f.ModeCombo->currentText();
+    const QString mode = f.ModeCombo->currentIndex() < 0 ? QStringLiteral("-") : f.ModeCombo->currentText();
     const QString glyphs = fitted(f.RS232JumperA) + fitted(f.RS485JumperA) + fitted(f.AutoRTSJumperA) +
                            fitted(f.RS4xxJumperA) + fitted(f.RS422JumperA) + fitted(f.RLJumperA) +
                            fitted(f.TLJumperA);
@@ -28,14 +31,14 @@ QString modePicture(const TMainForm& f)
 QString headerPicture(const TMainForm& f)
 {
     return QStringLiteral("clock=%1 X8=%2 df=%3 DF=%4")
-        .arg(f.ClockCombo->itemIndex())
+        .arg(f.ClockCombo->currentIndex())
         .arg(fitted(f.ClockJumperA) + fitted(f.ClockJumperB) + fitted(f.ClockJumperC))
-        .arg(f.DFCombo->itemIndex())
+        .arg(f.DFCombo->currentIndex())
         .arg(fitted(f.DFJumperA) + fitted(f.DFJumperB) + fitted(f.DFJumperC));
 }
 
 // Steps separated by ';': "mode N", "load N", "clock N", "df N" (a user's pick),
-// "click GLYPH", "auto on|off" (the check box's state changes).
+// "click GLYPH" (a mouse click), "auto on|off" (a click on the check box when it is to change).
 void run(MainFormHarness& h, const QString& steps)
 {
     TMainForm& f = *h.form;
@@ -53,12 +56,13 @@ void run(MainFormHarness& h, const QString& steps)
             MainFormHarness::pick(f.ClockCombo, arg.toInt());
         else if (verb == QLatin1String("df"))
             MainFormHarness::pick(f.DFCombo, arg.toInt());
-        else if (verb == QLatin1String("auto"))
-            f.AutoRTSCheck->setCheckedState(arg == QLatin1String("on"));
-        else if (verb == QLatin1String("click")) {
+        else if (verb == QLatin1String("auto")) {
+            if (f.AutoRTSCheck->isChecked() != (arg == QLatin1String("on")))
+                QTest::mouseClick(f.AutoRTSCheck, Qt::LeftButton);
+        } else if (verb == QLatin1String("click")) {
             TTwoJumper* glyph = h.glyph(arg);
             QVERIFY2(glyph && glyph->isEnabled(), qPrintable(step));
-            glyph->click();
+            MainFormHarness::click(glyph);
         } else
             QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
     }
@@ -82,7 +86,7 @@ void verifyInvariants(const TMainForm& f)
     QCOMPARE(f.RLJumperA->isEnabled(), loadShown);
     QCOMPARE(f.TLLabelB->isEnabled(), loadShown);
     QCOMPARE(f.RLLabelB->isEnabled(), loadShown);
-    QCOMPARE(f.AutoRTSJumperA->isEnabled(), f.ModeCombo->itemIndex() == 1);
+    QCOMPARE(f.AutoRTSJumperA->isEnabled(), f.ModeCombo->currentIndex() == 1);
     QCOMPARE(f.AutoRTSCheck->isChecked(), f.AutoRTSJumperA->closed());
 }
 
@@ -176,7 +180,7 @@ void TestPortOptions::emptyModeSelectionBecomesRS232()
     MainFormHarness h;
     MainFormHarness::pick(h.form->ModeCombo, -1);
     QCOMPARE(modePicture(*h.form), QStringLiteral("RS-232 1000000 auto=hidden load=hidden"));
-    QCOMPARE(h.form->ModeCombo->itemIndex(), 0);
+    QCOMPARE(h.form->ModeCombo->currentIndex(), 0);
     verifyInvariants(*h.form);
 }
 

@@ -4,11 +4,23 @@
 #include "MainFormHarness.h"
 
 #include "Application.h"
+#include "CardWriter.h"
+#include "KeyDownRelay.h"
 #include "TBoardHighlight.h"
 #include "TPopupForm.h"
 #include "TRadioPanel.h"
+#include "TUpDown.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <array>
 
@@ -35,7 +47,7 @@ std::array<TUpDown*, 8> upDowns(const TMainForm& f)
     return {f.BaseUDA, f.BaseUDB, f.BaseUDC, f.BaseUDD, f.BaseUDE, f.BaseUDF, f.BaseUDG, f.BaseUDH};
 }
 
-std::array<TEdit*, 8> edits(const TMainForm& f)
+std::array<QLineEdit*, 8> edits(const TMainForm& f)
 {
     return {f.BaseEditA, f.BaseEditB, f.BaseEditC, f.BaseEditD,
             f.BaseEditE, f.BaseEditF, f.BaseEditG, f.BaseEditH};
@@ -78,6 +90,14 @@ QList<Write> expectedSequence(int base, const std::array<int, 8>& addresses, int
 void configure(MainFormHarness& h)
 {
     h.form->ConfigButton->click();
+}
+
+// "Use These Resources": the click, then the card writes, which go on with the event loop
+// running, and the closing box once they are done.
+void use(MainFormHarness& h)
+{
+    h.form->UseButton->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!h.form->writing(), 10000);
 }
 
 void chooseAddresses(MainFormHarness& h, const std::array<int, 8>& addresses, int count = 8)
@@ -126,6 +146,8 @@ private slots:
     void keyEventReachesHandler();
     void secondConfigurationStartsFromStars();
     void clickDuringWriteStartsNothing();
+    void handlerDuringWriteSeesWriteInProgress();
+    void formDestroyedDuringWriteWritesNothingMore();
     void closeDuringWriteWaitsForTheEnd_data();
     void closeDuringWriteWaitsForTheEnd();
     void panelEnterKeepsPairing();
@@ -143,11 +165,11 @@ void TestPortResources::configureShowsSecondStage()
     verifyPanelMessage(h, h.messages.shown.first(), QStringLiteral("Access Warning"), kAccessText,
                        MsgButton::Ok | MsgButton::Cancel, MsgIcon::Question);
     QCOMPARE(f.ControlBaseAddress, std::uint16_t(0x300));
-    for (TEdit* edit : edits(f))
+    for (QLineEdit* edit : edits(f))
         QCOMPARE(edit->text(), QStringLiteral("***"));
     for (TUpDown* ud : upDowns(f))
         QCOMPARE(ud->position(), 1016);
-    QCOMPARE(f.IRQCombo->itemIndex(), -1);
+    QCOMPARE(f.IRQCombo->currentIndex(), -1);
     QVERIFY(h.writes().isEmpty());
 }
 
@@ -168,16 +190,16 @@ void TestPortResources::invalidControlBaseAddressIsReported()
     MainFormHarness h;
     TMainForm& f = *h.form;
     // A completed configuration at 308 first, so that there is a previous value to keep.
-    f.BaseEdit->setEditText(QStringLiteral("308"));
+    f.BaseEdit->setText(QStringLiteral("308"));
     configure(h);
     chooseAddresses(h, kAddresses);
-    f.IRQCombo->setItemIndex(0);
-    f.UseButton->click();
+    f.IRQCombo->setCurrentIndex(0);
+    use(h);
     QCOMPARE(stage(f), 1);
     h.messages.shown.clear();
     h.card.clear();
 
-    f.BaseEdit->setEditText(QStringLiteral("3G0"));
+    f.BaseEdit->setText(QStringLiteral("3G0"));
     configure(h);
     QCOMPARE(h.messages.shown.size(), 2);
     const MessageRequest& error = h.messages.shown.at(1);
@@ -215,10 +237,10 @@ void TestPortResources::refusals()
     configure(h);
     chooseAddresses(h, kAddresses, portsChosen);
     if (irqChosen)
-        f.IRQCombo->setItemIndex(3);
+        f.IRQCombo->setCurrentIndex(3);
     const QStringList textsBefore = [&] {
         QStringList texts;
-        for (TEdit* edit : edits(f))
+        for (QLineEdit* edit : edits(f))
             texts << edit->text();
         return texts;
     }();
@@ -241,7 +263,7 @@ void TestPortResources::refusals()
     }
     for (int i = 0; i < 8; ++i)
         QCOMPARE(edits(f)[static_cast<std::size_t>(i)]->text(), textsBefore.at(i));
-    QCOMPARE(f.IRQCombo->itemIndex(), irqChosen ? 3 : -1);
+    QCOMPARE(f.IRQCombo->currentIndex(), irqChosen ? 3 : -1);
 }
 
 void TestPortResources::fullSequence_data()
@@ -259,14 +281,14 @@ void TestPortResources::fullSequence()
     QFETCH(int, base);
     MainFormHarness h;
     TMainForm& f = *h.form;
-    f.BaseEdit->setEditText(baseText);
+    f.BaseEdit->setText(baseText);
     configure(h);
     QCOMPARE(f.ControlBaseAddress, std::uint16_t(base));
     chooseAddresses(h, kAddresses);
-    f.IRQCombo->setItemIndex(3); // "5"
+    f.IRQCombo->setCurrentIndex(3); // "5"
     h.messages.shown.clear();
 
-    f.UseButton->click();
+    use(h);
 
     QCOMPARE(writesOf(h), expectedSequence(base, kAddresses, 5, 0x00));
     // Every byte write is followed by a wait of more than 10 ticks.
@@ -303,8 +325,8 @@ void TestPortResources::irqRegister()
     MainFormHarness h;
     configure(h);
     chooseAddresses(h, kAddresses);
-    h.form->IRQCombo->setItemIndex(item);
-    h.form->UseButton->click();
+    h.form->IRQCombo->setCurrentIndex(item);
+    use(h);
     QCOMPARE(writesOf(h), expectedSequence(0x300, kAddresses, irq, 0x00));
     QCOMPARE(int(h.card.reg(9)), irq);
     QCOMPARE(int(h.card.reg(1)), 0x20);
@@ -331,15 +353,16 @@ void TestPortResources::lockRtsMask()
     TMainForm& f = *h.form;
     MainFormHarness::pick(f.ModeCombo, mode);
     if (tickedBefore) {
-        f.LockRTSCheckB->setCheckedState(true);
-        f.LockRTSCheckG->setCheckedState(true);
+        QTest::mouseClick(f.LockRTSCheckB, Qt::LeftButton);
+        QTest::mouseClick(f.LockRTSCheckG, Qt::LeftButton);
+        QVERIFY(f.LockRTSCheckB->isChecked() && f.LockRTSCheckG->isChecked());
     }
     configure(h);
-    for (TCheckBox* check : f.LockRTSChecks)
+    for (QCheckBox* check : f.LockRTSChecks)
         QCOMPARE(check->isChecked(), mask == 0xFF);
     chooseAddresses(h, kAddresses);
-    f.IRQCombo->setItemIndex(0);
-    f.UseButton->click();
+    f.IRQCombo->setCurrentIndex(0);
+    use(h);
     QCOMPARE(writesOf(h).last(), Write(0x302, mask));
     QCOMPARE(stage(f), 1);
     QCOMPARE(f.LockRTSCheckA->isChecked(), mask == 0xFF);
@@ -350,10 +373,12 @@ void TestPortResources::upDownArrowsAfterConfigure()
     MainFormHarness h;
     TMainForm& f = *h.form;
     configure(h);
-    f.BaseUDA->step(true);
+    // A click on the upper half of an up-down is its up arrow, on the lower half its down arrow.
+    QTest::mouseClick(f.BaseUDA, Qt::LeftButton, {}, QPoint(f.BaseUDA->width() / 2, f.BaseUDA->height() / 4));
     QCOMPARE(f.BaseEditA->text(), QStringLiteral("3F8"));
     QCOMPARE(f.BaseUDA->position(), 1016);
-    f.BaseUDB->step(false);
+    QTest::mouseClick(f.BaseUDB, Qt::LeftButton, {},
+                      QPoint(f.BaseUDB->width() / 2, f.BaseUDB->height() * 3 / 4));
     QCOMPARE(f.BaseEditB->text(), QStringLiteral("3F0"));
     QCOMPARE(f.BaseUDB->position(), 1008);
     QCOMPARE(f.BaseEditC->text(), QStringLiteral("***"));
@@ -365,14 +390,14 @@ void TestPortResources::keys_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("position");
-    QTest::newRow("Page Up on 3C0 clamps") << 0x3C0 << 0x21 << "3F8" << 1016;
-    QTest::newRow("Page Up on 200") << 0x200 << 0x21 << "240" << 0x240;
-    QTest::newRow("Page Down on 100 keeps 100") << 0x100 << 0x22 << "100" << 256;
-    QTest::newRow("Page Down on 300") << 0x300 << 0x22 << "2C0" << 0x2C0;
-    QTest::newRow("Up arrow") << 0x200 << 0x26 << "208" << 0x208;
-    QTest::newRow("Down arrow") << 0x208 << 0x28 << "200" << 0x200;
-    QTest::newRow("Up arrow at the top") << 0x3F8 << 0x26 << "3F8" << 1016;
-    QTest::newRow("other key") << 0x208 << 0x41 << "208" << 0x208;
+    QTest::newRow("Page Up on 3C0 clamps") << 0x3C0 << int(Qt::Key_PageUp) << "3F8" << 1016;
+    QTest::newRow("Page Up on 200") << 0x200 << int(Qt::Key_PageUp) << "240" << 0x240;
+    QTest::newRow("Page Down on 100 keeps 100") << 0x100 << int(Qt::Key_PageDown) << "100" << 256;
+    QTest::newRow("Page Down on 300") << 0x300 << int(Qt::Key_PageDown) << "2C0" << 0x2C0;
+    QTest::newRow("Up arrow") << 0x200 << int(Qt::Key_Up) << "208" << 0x208;
+    QTest::newRow("Down arrow") << 0x208 << int(Qt::Key_Down) << "200" << 0x200;
+    QTest::newRow("Up arrow at the top") << 0x3F8 << int(Qt::Key_Up) << "3F8" << 1016;
+    QTest::newRow("other key") << 0x208 << int(Qt::Key_A) << "208" << 0x208;
 }
 
 void TestPortResources::keys()
@@ -385,9 +410,12 @@ void TestPortResources::keys()
     TMainForm& f = *h.form;
     configure(h);
     f.BaseUDF->setPosition(start);
-    std::uint16_t vk = static_cast<std::uint16_t>(key);
-    f.BaseEditF->OnKeyDown(f.BaseEditF, vk, Qt::NoModifier);
-    QCOMPARE(int(vk), key);
+    // Connected after the form's handler, so it sees the key as the handler left it.
+    bool consumed = true;
+    connect(KeyDownRelay::of(f.BaseEditF), &KeyDownRelay::keyDown, &f,
+            [&](QKeyEvent* event) { consumed = event->isAccepted(); });
+    QTest::keyClick(f.BaseEditF, Qt::Key(key));
+    QVERIFY(!consumed); // the key goes on to the edit
     QCOMPARE(f.BaseEditF->text(), text);
     QCOMPARE(f.BaseUDF->position(), position);
     QCOMPARE(f.BaseEditE->text(), QStringLiteral("***"));
@@ -411,16 +439,16 @@ void TestPortResources::secondConfigurationStartsFromStars()
     TMainForm& f = *h.form;
     configure(h);
     chooseAddresses(h, kAddresses);
-    f.IRQCombo->setItemIndex(2);
-    f.UseButton->click();
+    f.IRQCombo->setCurrentIndex(2);
+    use(h);
     QCOMPARE(stage(f), 1);
     configure(h);
     QCOMPARE(stage(f), 2);
-    for (TEdit* edit : edits(f))
+    for (QLineEdit* edit : edits(f))
         QCOMPARE(edit->text(), QStringLiteral("***"));
     for (TUpDown* ud : upDowns(f))
         QCOMPARE(ud->position(), 1016);
-    QCOMPARE(f.IRQCombo->itemIndex(), -1);
+    QCOMPARE(f.IRQCombo->currentIndex(), -1);
     // Nothing chosen yet: the first port is reported and nothing more is written.
     const auto writesBefore = h.writes().size();
     f.UseButton->click();
@@ -434,18 +462,84 @@ void TestPortResources::clickDuringWriteStartsNothing()
     TMainForm& f = *h.form;
     configure(h);
     chooseAddresses(h, kAddresses);
-    f.IRQCombo->setItemIndex(0);
+    f.IRQCombo->setCurrentIndex(0);
     h.messages.shown.clear();
     qsizetype writesAtSecondClick = -1;
+    bool writingAtSecondClick = false;
     QTimer::singleShot(0, &f, [&] {
         writesAtSecondClick = h.writes().size();
+        writingAtSecondClick = f.writing();
         f.UseButton->click();
     });
-    f.UseButton->click();
+    use(h);
     QVERIFY(writesAtSecondClick > 0 && writesAtSecondClick < 20);
+    QVERIFY(writingAtSecondClick);
     QCOMPARE(writesOf(h), expectedSequence(0x300, kAddresses, 2, 0x00));
     QCOMPARE(h.messages.shown.size(), 2); // one confirmation before, one after
     QCOMPARE(stage(f), 1);
+}
+
+void TestPortResources::handlerDuringWriteSeesWriteInProgress()
+{
+    MainFormHarness h;
+    TMainForm& f = *h.form;
+    configure(h);
+    chooseAddresses(h, kAddresses);
+    f.IRQCombo->setCurrentIndex(4);
+    h.messages.shown.clear();
+    struct Seen {
+        bool writing;
+        int stage;
+        qsizetype boxes;
+        int loopLevel;
+    };
+    QList<Seen> seen;
+    QTimer other; // any event served while the card is written
+    connect(&other, &QTimer::timeout, &f, [&] {
+        if (f.writing())
+            seen.append({true, stage(f), h.messages.shown.size(), QThread::currentThread()->loopLevel()});
+    });
+    const int levelAtClick = QThread::currentThread()->loopLevel();
+    other.start(1);
+    use(h);
+    other.stop();
+
+    QVERIFY(seen.size() >= 2);
+    for (const Seen& s : seen) {
+        // Run by the event loop between two bytes, not by a loop inside the write: the panel is
+        // still in its second stage and only the confirmation before writing has been shown.
+        QCOMPARE(s.loopLevel, levelAtClick);
+        QCOMPARE(s.stage, 2);
+        QCOMPARE(s.boxes, qsizetype(1));
+    }
+    QCOMPARE(writesOf(h), expectedSequence(0x300, kAddresses, 6, 0x00));
+    QCOMPARE(stage(f), 1);
+}
+
+void TestPortResources::formDestroyedDuringWriteWritesNothingMore()
+{
+    MainFormHarness h;
+    TMainForm& f = *h.form;
+    configure(h);
+    chooseAddresses(h, kAddresses);
+    f.IRQCombo->setCurrentIndex(0);
+    h.messages.shown.clear();
+    f.UseButton->click();
+    QTRY_VERIFY_WITH_TIMEOUT(h.writes().size() >= 3, 5000);
+    QVERIFY(f.writing());
+    h.form.reset();
+    const qsizetype writtenBefore = h.writes().size();
+
+    // A whole sequence of another writer outlasts any wait the form's writer still had pending.
+    CardWriter later;
+    QSignalSpy finished(&later, &CardWriter::finished);
+    QVERIFY(later.start(0x200, {{1, 0x20}, {2, 0x21}}));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 5000);
+    const auto writes = h.writes();
+    QCOMPARE(writes.size(), writtenBefore + 4);
+    for (qsizetype i = writtenBefore; i < writes.size(); ++i)
+        QVERIFY(writes.at(i).port == 0x201 || writes.at(i).port == 0x202);
+    QCOMPARE(h.messages.shown.size(), 1); // no closing box for a form that is gone
 }
 
 void TestPortResources::closeDuringWriteWaitsForTheEnd_data()
@@ -464,18 +558,18 @@ void TestPortResources::closeDuringWriteWaitsForTheEnd()
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     configure(h);
     chooseAddresses(h, kAddresses);
-    f.IRQCombo->setItemIndex(9);
+    f.IRQCombo->setCurrentIndex(9);
     bool openAfterClose = false;
     qsizetype writesAtClose = -1;
     QTimer::singleShot(0, &f, [&] {
         writesAtClose = h.writes().size();
         if (viaExitCommand)
-            f.Exit2->click();
+            f.Exit2->trigger();
         else
             f.close();
         openAfterClose = f.isVisible();
     });
-    f.UseButton->click();
+    use(h);
     QVERIFY(writesAtClose > 0 && writesAtClose < 20);
     QVERIFY(openAfterClose);
     QCOMPARE(writesOf(h), expectedSequence(0x300, kAddresses, 15, 0x00));
@@ -487,8 +581,9 @@ void TestPortResources::panelEnterKeepsPairing()
 {
     MainFormHarness h;
     TMainForm& f = *h.form;
-    invokeGuarded(f.COMBasePanel->OnEnter, f.COMBasePanel);
-    invokeGuarded(f.COMBasePanel->OnEnter, f.COMBasePanel);
+    // The panel announces each time the focus moves into it from outside.
+    emit f.COMBasePanel->entered();
+    emit f.COMBasePanel->entered();
     configure(h);
     f.BaseUDH->setPosition(0x180);
     QCOMPARE(f.BaseEditH->text(), QStringLiteral("180"));
@@ -509,9 +604,9 @@ void TestPortResources::popupClosedDuringWrite()
     QCOMPARE(f.COMBasePanel->window(), popup);
     configure(h);
     chooseAddresses(h, kAddresses);
-    f.IRQCombo->setItemIndex(1);
+    f.IRQCombo->setCurrentIndex(1);
     QTimer::singleShot(0, popup, [popup] { popup->close(); });
-    f.UseButton->click();
+    use(h);
     QCOMPARE(writesOf(h), expectedSequence(0x300, kAddresses, 3, 0x00));
     QVERIFY(!popup->isVisible());
     QCOMPARE(f.COMBasePanel->window(), popup);

@@ -1,0 +1,47 @@
+#pragma once
+// Writes the card's control registers through their index/data port pair (index at control
+// base + 1, data at + 2). The card needs more than 10 ms after every byte; the writer waits
+// with a timer, so the event loop keeps serving the windows and no handler runs inside a write.
+
+#include <QList>
+#include <QObject>
+#include <QTimer>
+#include <cstdint>
+
+class CardWriter : public QObject {
+    Q_OBJECT
+
+public:
+    struct Register {
+        std::uint8_t index;
+        std::uint8_t value;
+    };
+
+    // Milliseconds that must have passed, by the tick counter, before the next byte goes out.
+    static constexpr std::uint32_t kWaitMs = 10;
+
+    explicit CardWriter(QObject* parent = nullptr);
+
+    // Writes the registers in the given order, each as its index byte then its data byte.
+    // Answers false and starts nothing while an earlier sequence is still being written.
+    bool start(std::uint16_t controlBase, const QList<Register>& registers);
+    bool writing() const { return m_writing; }
+
+signals:
+    // The last byte is written and its wait is over.
+    void finished();
+
+private:
+    void writeNextByte();
+    void checkWait();
+
+    struct Byte {
+        std::uint16_t port;
+        std::uint8_t value;
+    };
+    QList<Byte> m_bytes;
+    qsizetype m_next = 0;
+    std::uint32_t m_writtenAt = 0;
+    bool m_writing = false;
+    QTimer m_timer;
+};

@@ -1,0 +1,82 @@
+#include "PortOptionTables.h"
+
+#include <array>
+
+namespace PortOptionTables {
+
+namespace {
+
+constexpr int kTransmitBit = 0x1; // TL
+constexpr int kReceiveBit = 0x2;  // RL
+
+struct ModeClickRow {
+    ModeJumper jumper;
+    int whenFitted;
+    int whenOpen;
+};
+
+constexpr std::array<ModeClickRow, 4> kModeClicks = {{
+    {ModeJumper::Jumper32, RS232, RS485},
+    {ModeJumper::Jumper4x, RS485, RS232},
+    {ModeJumper::Jumper85, RS485, RS422},
+    {ModeJumper::Jumper42, RS422, RS485},
+}};
+
+int withBit(int index, int bit, bool set)
+{
+    return set ? (index | bit) : (index & ~bit);
+}
+
+} // namespace
+
+const ModeRow& modeRow(int mode)
+{
+    static const QStringList rs485Loads = {QStringLiteral("No Termination"), QStringLiteral("Termination")};
+    static const QStringList rs422Loads = {
+        QStringLiteral("No Termination"), QStringLiteral("Terminate Transmit"),
+        QStringLiteral("Terminate Receive"), QStringLiteral("Terminate Both")};
+    // clang-format off
+    static const std::array<ModeRow, 3> rows = {{
+        //  32     4x     85     42     Auto RTS  termination
+        {true,  false, false, false, false,    false, {}},         // RS-232: list left as it is
+        {false, true,  true,  false, true,     true,  rs485Loads}, // RS-485
+        {false, true,  false, true,  false,    true,  rs422Loads}, // RS-422
+    }};
+    // clang-format on
+    return rows[static_cast<std::size_t>(mode == RS485 || mode == RS422 ? mode : RS232)];
+}
+
+int modeAfterClick(ModeJumper jumper, bool nowFitted)
+{
+    for (const ModeClickRow& row : kModeClicks)
+        if (row.jumper == jumper)
+            return nowFitted ? row.whenFitted : row.whenOpen;
+    return RS232;
+}
+
+LoadRow loadRow(int index)
+{
+    return {(index & kTransmitBit) != 0, (index & kReceiveBit) != 0};
+}
+
+int loadAfterTLClick(int index, bool tlFitted)
+{
+    return withBit(index, kTransmitBit, tlFitted);
+}
+
+int loadAfterRLClick(int index, int mode, bool tlFitted, bool rlFitted)
+{
+    if (mode == RS485)
+        return withBit(index, kTransmitBit, !tlFitted);
+    return withBit(index, kReceiveBit, rlFitted);
+}
+
+QStringList mirrorNames(const QString& name)
+{
+    if (!name.endsWith(QLatin1Char('A')))
+        return {};
+    const QString stem = name.chopped(1);
+    return {stem + QLatin1Char('B'), stem + QLatin1Char('C')};
+}
+
+} // namespace PortOptionTables

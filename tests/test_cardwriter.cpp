@@ -1,0 +1,219 @@
+// The card writer: ten index/data pairs in order, more than 10 ms by the tick counter after every
+// byte, the event loop running normally meanwhile, and nothing written once the writer is gone.
+
+#include "CardWriter.h"
+#include "PortIO.h"
+#include "TickCounter.h"
+
+#include <QList>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <memory>
+
+namespace {
+
+using Write = std::pair<int, int>; // port, value
+
+// What "Use These Resources" writes for ports A..H, IRQ 5 and a lock-RTS mask of 0x81.
+QList<CardWriter::Register> tenRegisters()
+{
+    QList<CardWriter::Register> registers;
+    const std::uint8_t values[] = {0x20, 0x5F, 0x7F, 0x40, 0x41, 0x60, 0x7D, 0x22, 5, 0x81};
+    for (std::uint8_t i = 0; i < 10; ++i)
+        registers.append({static_cast<std::uint8_t>(i + 1), values[i]});
+    return registers;
+}
+
+QList<Write> expectedWrites(int base)
+{
+    QList<Write> result;
+    for (const auto& reg : tenRegisters())
+        result << Write{base + 1, reg.index} << Write{base + 2, reg.value};
+    return result;
+}
+
+QList<SimulatedCard::Access> writesOf(const SimulatedCard& card)
+{
+    QList<SimulatedCard::Access> result;
+    for (const auto& access : card.accesses())
+        if (access.write)
+            result.append(access);
+    return result;
+}
+
+QList<Write> pairsOf(const SimulatedCard& card)
+{
+    QList<Write> result;
+    for (const auto& access : writesOf(card))
+        result.append({access.port, access.value});
+    return result;
+}
+
+enum class Clock { OneTickPerReading, AcrossTheWrap, Monotonic };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Clock)
+
+class TestCardWriter : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void tenRegistersInOrder_data();
+    void tenRegistersInOrder();
+    void everyByteIsFollowedByTheWait_data();
+    void everyByteIsFollowedByTheWait();
+    void handlersRunBetweenBytesNotInsideThem();
+    void secondStartWhileWritingStartsNothing();
+    void writerDestroyedWhilePendingWritesNothingMore();
+
+private:
+    SimulatedCard m_card;
+};
+
+void TestCardWriter::init()
+{
+    m_card.clear();
+    PortIO::setBackend(&m_card);
+    // A counter that moves 4 ms per reading keeps the waits short in real time.
+    TickCounter::setSource([ticks = std::make_shared<std::uint32_t>(1000)] { return *ticks += 4; });
+}
+
+void TestCardWriter::cleanup()
+{
+    TickCounter::setSource({});
+    PortIO::setBackend(nullptr);
+}
+
+void TestCardWriter::tenRegistersInOrder_data()
+{
+    QTest::addColumn<int>("base");
+    QTest::newRow("control base 300") << 0x300;
+    QTest::newRow("control base 308, not settable but typed") << 0x308;
+    QTest::newRow("control base 2345, cut from 12345") << 0x2345;
+    QTest::newRow("control base FFFF, ports wrap to 0 and 1") << 0xFFFF;
+}
+
+void TestCardWriter::tenRegistersInOrder()
+{
+    QFETCH(int, base);
+    CardWriter writer;
+    QSignalSpy finished(&writer, &CardWriter::finished);
+    QVERIFY(writer.start(static_cast<std::uint16_t>(base), tenRegisters()));
+    QVERIFY(writer.writing());
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 5000);
+    QVERIFY(!writer.writing());
+    QList<Write> expected = expectedWrites(base);
+    for (Write& write : expected)
+        write.first &= 0xFFFF;
+    QCOMPARE(pairsOf(m_card), expected);
+    QCOMPARE(int(m_card.reg(1)), 0x20);
+    QCOMPARE(int(m_card.reg(10)), 0x81);
+}
+
+void TestCardWriter::everyByteIsFollowedByTheWait_data()
+{
+    QTest::addColumn<Clock>("clock");
+    QTest::newRow("tick counter moving one per reading") << Clock::OneTickPerReading;
+    QTest::newRow("tick counter wrapping during the sequence") << Clock::AcrossTheWrap;
+    QTest::newRow("the monotonic clock") << Clock::Monotonic;
+}
+
+void TestCardWriter::everyByteIsFollowedByTheWait()
+{
+    QFETCH(Clock, clock);
+    auto ticks = std::make_shared<std::uint32_t>(clock == Clock::AcrossTheWrap ? 0xFFFFFF80u : 5000u);
+    if (clock == Clock::Monotonic)
+        TickCounter::setSource({});
+    else
+        TickCounter::setSource([ticks] { return ++*ticks; });
+
+    CardWriter writer;
+    std::uint32_t finishedAt = 0;
+    connect(&writer, &CardWriter::finished, this, [&] { finishedAt = TickCounter::now(); });
+    QSignalSpy finished(&writer, &CardWriter::finished);
+    QVERIFY(writer.start(0x300, tenRegisters()));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 5000);
+
+    const auto writes = writesOf(m_card);
+    QCOMPARE(writes.size(), 20);
+    for (qsizetype i = 1; i < writes.size(); ++i) {
+        const std::uint32_t gap = writes.at(i).tick - writes.at(i - 1).tick;
+        QVERIFY2(gap > CardWriter::kWaitMs, qPrintable(QStringLiteral("byte %1: %2 ms").arg(i).arg(gap)));
+    }
+    QVERIFY(std::uint32_t(finishedAt - writes.last().tick) > CardWriter::kWaitMs);
+    if (clock == Clock::AcrossTheWrap)
+        QVERIFY(writes.last().tick < writes.first().tick); // the counter did wrap
+}
+
+void TestCardWriter::handlersRunBetweenBytesNotInsideThem()
+{
+    CardWriter writer;
+    struct Seen {
+        bool writing;
+        int loopLevel;
+        qsizetype writes;
+    };
+    QList<Seen> seen;
+    QTimer other; // stands for any event served while the card is written
+    connect(&other, &QTimer::timeout, this, [&] {
+        seen.append({writer.writing(), QThread::currentThread()->loopLevel(), writesOf(m_card).size()});
+    });
+    connect(&writer, &CardWriter::finished, &other, &QTimer::stop);
+    const int levelAtStart = QThread::currentThread()->loopLevel();
+    other.start(1);
+    QVERIFY(writer.start(0x300, tenRegisters()));
+    QSignalSpy finished(&writer, &CardWriter::finished);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 5000);
+
+    QVERIFY(seen.size() >= 2);
+    for (const Seen& s : seen) {
+        // Not run from a loop inside the writer, and always with the sequence still going.
+        QCOMPARE(s.loopLevel, levelAtStart);
+        QVERIFY(s.writing);
+        QVERIFY(s.writes >= 1 && s.writes <= 20);
+    }
+    QCOMPARE(pairsOf(m_card), expectedWrites(0x300));
+}
+
+void TestCardWriter::secondStartWhileWritingStartsNothing()
+{
+    CardWriter writer;
+    QSignalSpy finished(&writer, &CardWriter::finished);
+    QVERIFY(writer.start(0x300, tenRegisters()));
+    QTRY_VERIFY_WITH_TIMEOUT(writesOf(m_card).size() >= 3, 5000);
+    QVERIFY(!writer.start(0x200, tenRegisters()));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 5000);
+    QCOMPARE(pairsOf(m_card), expectedWrites(0x300));
+    // Once done it takes a new sequence.
+    m_card.clear();
+    QVERIFY(writer.start(0x200, tenRegisters()));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 5000);
+    QCOMPARE(pairsOf(m_card), expectedWrites(0x200));
+}
+
+void TestCardWriter::writerDestroyedWhilePendingWritesNothingMore()
+{
+    auto writer = std::make_unique<CardWriter>();
+    QVERIFY(writer->start(0x300, tenRegisters()));
+    QTRY_VERIFY_WITH_TIMEOUT(writesOf(m_card).size() >= 3, 5000);
+    writer.reset();
+    const qsizetype writtenBefore = writesOf(m_card).size();
+
+    // A second writer's whole sequence outlasts any wait the first one still had pending.
+    CardWriter later;
+    QSignalSpy finished(&later, &CardWriter::finished);
+    QVERIFY(later.start(0x200, tenRegisters()));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 5000);
+    const auto writes = writesOf(m_card);
+    for (qsizetype i = writtenBefore; i < writes.size(); ++i)
+        QVERIFY(writes.at(i).port == 0x201 || writes.at(i).port == 0x202);
+    QCOMPARE(writes.size() - writtenBefore, 20);
+}
+
+QTEST_MAIN(TestCardWriter)
+#include "test_cardwriter.moc"
