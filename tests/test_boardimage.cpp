@@ -487,7 +487,7 @@ void TestBoardImage::loadsFromLayout()
                                           "  object MainMenu1: TMainMenu\n"
                                           "  end\n"
                                           "end\n");
-    LayoutReader::load(layout, &form, {});
+    LayoutReader::load(layout, &form);
     auto* image = form.findChild<TBoardImage*>(QStringLiteral("BoardImage1"));
     QVERIFY(image);
     QVERIFY(image->metaObject() == &TBoardImage::staticMetaObject);
@@ -509,7 +509,7 @@ void TestBoardImage::badPictureInLayoutNamesComponent()
                                           "end\n");
     QString message;
     try {
-        LayoutReader::load(layout, &form, {});
+        LayoutReader::load(layout, &form);
     } catch (const LayoutError& error) {
         message = error.message();
     }
