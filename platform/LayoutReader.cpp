@@ -428,8 +428,16 @@ private:
         for (auto& [parent, entries] : m_tabOrders) {
             std::stable_sort(entries.begin(), entries.end(),
                              [](const auto& a, const auto& b) { return a.first < b.first; });
-            for (qsizetype i = 1; i < entries.size(); ++i)
-                QWidget::setTabOrder(entries.at(i - 1).second, entries.at(i).second);
+            // Qt ignores a pair with a widget that takes no focus (an up-down), which would leave
+            // the controls after it in creation order: chain the focusable ones only.
+            QWidget* previous = nullptr;
+            for (const auto& [order, widget] : std::as_const(entries)) {
+                if (widget->focusPolicy() == Qt::NoFocus)
+                    continue;
+                if (previous)
+                    QWidget::setTabOrder(previous, widget);
+                previous = widget;
+            }
         }
     }
 

@@ -123,6 +123,21 @@ void verifyPanelMessage(const MainFormHarness& h, const MessageRequest& box, con
     QCOMPARE(box.owner.data(), h.form->COMBasePanel->window());
 }
 
+// The names of the next tab stops after `from` in its window, as Tab visits them.
+QStringList tabStopsAfter(QWidget* from, int count)
+{
+    QStringList names;
+    QWidget* w = from;
+    while (names.size() < count) {
+        w = w->nextInFocusChain();
+        if (w == from)
+            break;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(from->window()) && w->isEnabled())
+            names << w->objectName();
+    }
+    return names;
+}
+
 } // namespace
 
 class TestPortResources : public QObject {
@@ -152,6 +167,8 @@ private slots:
     void closeDuringWriteWaitsForTheEnd();
     void panelEnterKeepsPairing();
     void popupClosedDuringWrite();
+    void secondStageTabOrder_data();
+    void secondStageTabOrder();
 };
 
 void TestPortResources::configureShowsSecondStage()
@@ -616,6 +633,41 @@ void TestPortResources::popupClosedDuringWrite()
     QVERIFY(f.isVisible());
     // Focus left in the hidden popup must not reach half-destroyed panels with the form.
     h.form.reset();
+}
+
+void TestPortResources::secondStageTabOrder_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QStringList>("next");
+    QTest::newRow("the port edits in the layout's order")
+        << QStringLiteral("BaseEditA")
+        << QStringList{QStringLiteral("BaseEditB"), QStringLiteral("BaseEditC"), QStringLiteral("BaseEditD"),
+                       QStringLiteral("BaseEditE"), QStringLiteral("BaseEditF"), QStringLiteral("BaseEditG"),
+                       QStringLiteral("BaseEditH")};
+    QTest::newRow("port H goes to the IRQ list, then the panel's button, then the popup's")
+        << QStringLiteral("BaseEditH")
+        << QStringList{QStringLiteral("IRQCombo"), QStringLiteral("UseButton"), QStringLiteral("PreviousButton"),
+                       QStringLiteral("NextButton"), QStringLiteral("DoneButton"), QStringLiteral("StatusMemo")};
+    QTest::newRow("the memo leads back to port A")
+        << QStringLiteral("StatusMemo") << QStringList{QStringLiteral("BaseEditA")};
+}
+
+void TestPortResources::secondStageTabOrder()
+{
+    QFETCH(QString, from);
+    QFETCH(QStringList, next);
+    MainFormHarness h;
+    TMainForm& f = *h.form;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.COMBaseHighlight->ShowPopup();
+    TPopupForm* popup = f.COMBaseHighlight->popup();
+    QVERIFY(popup);
+    configure(h);
+    QCOMPARE(stage(f), 2);
+    auto* start = popup->findChild<QWidget*>(from);
+    QVERIFY(start);
+    QCOMPARE(tabStopsAfter(start, next.size()), next);
 }
 
 QTEST_MAIN(TestPortResources)
