@@ -2,7 +2,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGridLayout>
+#include <QList>
 #include <QMessageBox>
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -48,6 +51,54 @@ QMessageBox::Icon qtIcon(MsgIcon icon)
     return QMessageBox::NoIcon;
 }
 
+// Qt breaks lines after a slash, which would split a path such as "[NT]/system32/drivers"; an
+// invisible word joiner after each slash keeps the path whole, and the box grows instead.
+QString unbrokenPaths(const QString& text)
+{
+    QString joined = text;
+    return joined.replace(u'/', QStringLiteral("/\u2060"));
+}
+
+// Without an icon QMessageBox still keeps a spacer in a column of its own where the icon would
+// stand; the text takes that column too.
+void removeIconSpace(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    struct Place {
+        QLayoutItem* item;
+        int row, column, rows, columns;
+    };
+    QList<Place> places;
+    for (int i = 0; i < grid->count(); ++i) {
+        Place p{grid->itemAt(i), 0, 0, 0, 0};
+        grid->getItemPosition(i, &p.row, &p.column, &p.rows, &p.columns);
+        places.append(p);
+    }
+    for (const Place& p : std::as_const(places)) {
+        if (p.column == 0 && p.columns == 1 && p.item->spacerItem()) {
+            grid->removeItem(p.item);
+            delete p.item;
+        } else if (p.column == 1 && p.item->widget()) {
+            QWidget* widget = p.item->widget();
+            grid->removeWidget(widget);
+            grid->addWidget(widget, p.row, 0, p.rows, p.columns + 1);
+        }
+    }
+}
+
+// When a box closes, the window manager activates the main window rather than the popup that owned
+// the box; the keyboard user must find the popup active again with the focus where it was.
+void giveBackFocus(QWidget* window, QWidget* focus)
+{
+    if (!window || !window->isVisible())
+        return;
+    if (focus && focus->window() == window)
+        focus->setFocus(Qt::ActiveWindowFocusReason);
+    window->activateWindow();
+}
+
 } // namespace
 
 MessageService& MessageService::instance()
@@ -74,7 +125,13 @@ MsgButton messageBox(const MessageRequest& request)
 MsgButton QtMessageService::show(const MessageRequest& request)
 {
     QWidget* parent = request.owner ? request.owner.data() : QApplication::activeWindow();
-    QMessageBox box(qtIcon(request.icon), request.caption, request.text, QMessageBox::NoButton, parent);
+    const QPointer<QWidget> ownerWindow = parent ? parent->window() : nullptr;
+    const QPointer<QWidget> ownerFocus = ownerWindow ? ownerWindow->focusWidget() : nullptr;
+    QMessageBox box(qtIcon(request.icon), request.caption, unbrokenPaths(request.text), QMessageBox::NoButton,
+                    parent);
+    box.setTextFormat(Qt::PlainText);
+    if (request.icon == MsgIcon::None)
+        removeIconSpace(box);
     if (request.topmost)
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
 
@@ -98,6 +155,7 @@ MsgButton QtMessageService::show(const MessageRequest& request)
     }
 
     box.exec();
+    giveBackFocus(ownerWindow, ownerFocus);
     const QMessageBox::StandardButton clicked = box.standardButton(box.clickedButton());
     for (const auto& [button, standard] : kButtons) {
         if (standard == clicked)

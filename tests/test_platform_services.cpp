@@ -11,7 +11,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTest>
 #include <QTimer>
 
@@ -371,6 +377,137 @@ private slots:
         QCOMPARE(caption, QStringLiteral("Caption"));
         QCOMPARE(seenIcon, qtIcon);
         QVERIFY(onTop);
+    }
+
+    void boxGivesFocusBackToItsWindow_data()
+    {
+        QTest::addColumn<bool>("ownerIsControl");
+        QTest::addColumn<int>("click"); // a QMessageBox::StandardButton, or 0 for Escape
+        QTest::newRow("owned by the popup, answered with OK") << false << int(QMessageBox::Ok);
+        QTest::newRow("owned by a control of the popup, closed with Escape") << true << 0;
+    }
+
+    void boxGivesFocusBackToItsWindow()
+    {
+        QFETCH(bool, ownerIsControl);
+        QFETCH(int, click);
+        QWidget main;
+        main.setWindowTitle(QStringLiteral("Main"));
+        auto* mainEdit = new QLineEdit(&main);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QWidget popup(&main, Qt::Tool);
+        auto* first = new QLineEdit(&popup);
+        auto* second = new QLineEdit(&popup);
+        second->move(0, 30);
+        popup.show();
+        popup.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&popup));
+        second->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), second);
+
+        MessageRequest request;
+        request.caption = QStringLiteral("Access Warning");
+        request.text = QStringLiteral("Text");
+        request.buttons = MsgButton::Ok | MsgButton::Cancel;
+        request.owner = ownerIsControl ? static_cast<QWidget*>(first) : &popup;
+        onNextBox([&](QMessageBox* box) {
+            // What the window manager does when the box goes: the main window becomes active.
+            main.activateWindow();
+            if (click)
+                box->button(static_cast<QMessageBox::StandardButton>(click))->click();
+            else
+                QTest::keyClick(box, Qt::Key_Escape);
+        });
+        QtMessageService service;
+        service.show(request);
+        QTRY_COMPARE(QApplication::activeWindow(), &popup);
+        QTRY_COMPARE(QApplication::focusWidget(), second);
+        QVERIFY(!mainEdit->hasFocus());
+    }
+
+    void boxWithoutIconLeavesNoIconSpace_data()
+    {
+        QTest::addColumn<MsgIcon>("icon");
+        QTest::addColumn<bool>("iconSpace");
+        QTest::newRow("no icon: the text starts at the margin") << MsgIcon::None << false;
+        QTest::newRow("question: the icon stands left of the text") << MsgIcon::Question << true;
+    }
+
+    void boxWithoutIconLeavesNoIconSpace()
+    {
+        QFETCH(MsgIcon, icon);
+        QFETCH(bool, iconSpace);
+        MessageRequest request;
+        request.caption = QStringLiteral("Warning");
+        request.text = QStringLiteral("Text");
+        request.icon = icon;
+        int textLeft = -1;
+        int margin = -1;
+        onNextBox([&](QMessageBox* box) {
+            auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            if (label) {
+                textLeft = label->mapTo(box, QPoint(0, 0)).x();
+                margin = box->layout()->contentsMargins().left();
+            }
+            box->button(QMessageBox::Ok)->click();
+        });
+        QtMessageService service;
+        service.show(request);
+        QVERIFY(textLeft >= 0);
+        QCOMPARE(textLeft > margin + 16, iconSpace);
+    }
+
+    void pathInTextStaysOnOneLine_data()
+    {
+        QTest::addColumn<QString>("lead");
+        QTest::newRow("the start-up warning") << QString();
+        // The same text with the path moved along the line, so that one of them would break in it.
+        for (int words = 1; words <= 12; ++words)
+            QTest::addRow("the path after %d more words", words) << QStringLiteral("also ").repeated(words);
+    }
+
+    void pathInTextStaysOnOneLine()
+    {
+        QFETCH(QString, lead);
+        const QString path = QStringLiteral("[NT]/system32/drivers");
+        MessageRequest request;
+        request.caption = QStringLiteral("Warning");
+        request.text = QStringLiteral("KELDONT.SYS not detected. Please ") + lead +
+                       QStringLiteral("copy KELDONT.SYS into ") + path +
+                       QStringLiteral(" and re-run this setup program.");
+        request.buttons = MsgButton::Ok | MsgButton::Cancel;
+        QList<int> lineStarts;
+        QString shownText;
+        QString laidOut; // the label's text, invisible joiners included
+        onNextBox([&](QMessageBox* box) {
+            auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            if (label) {
+                // The label's lines, laid out as the label lays them out.
+                QTextDocument document;
+                document.setDefaultFont(label->font());
+                document.setDocumentMargin(0);
+                laidOut = label->text();
+                document.setPlainText(laidOut);
+                document.setTextWidth(label->contentsRect().width() - qMax(label->indent(), 0));
+                document.size(); // lays the text out
+                // Invisible joiners may keep words together.
+                shownText = document.toPlainText().remove(QChar(0x2060));
+                for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+                    for (int i = 0; i < block.layout()->lineCount(); ++i)
+                        lineStarts << block.position() + block.layout()->lineAt(i).textStart();
+                }
+            }
+            box->button(QMessageBox::Ok)->click();
+        });
+        QtMessageService service;
+        service.show(request);
+        QCOMPARE(shownText, request.text);
+        const int pathStart = int(laidOut.indexOf(QStringLiteral("[NT]/")));
+        const int pathEnd = int(laidOut.indexOf(QStringLiteral("drivers")) + QStringLiteral("drivers").size());
+        for (int start : std::as_const(lineStarts))
+            QVERIFY2(start <= pathStart || start >= pathEnd,
+                     qPrintable(QStringLiteral("a line starts at %1, inside the path").arg(start)));
     }
 
     void colours_data()
