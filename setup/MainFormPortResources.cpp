@@ -101,7 +101,11 @@ void TMainForm::ConfigButtonClick()
     }
     ControlBaseAddress = static_cast<std::uint16_t>(base & 0xFFFF);
 
+    // The button that had the focus goes with the first stage: the keyboard goes on at port A.
+    const bool focusInPanel = COMBasePanel->isAncestorOf(COMBasePanel->window()->focusWidget());
     setStageVisibilityToggled();
+    if (focusInPanel)
+        BaseEditA->setFocus(Qt::TabFocusReason);
 
     for (int port = 0; port < kPortCount; ++port)
         m_portUpDowns[static_cast<std::size_t>(port)]->setPosition(8 * ReadPortBase(port + 1));

@@ -11,6 +11,7 @@
 #include "TRadioPanel.h"
 #include "TUpDown.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -168,6 +169,7 @@ private slots:
     void panelEnterKeepsPairing();
     void popupClosedDuringWrite();
     void secondStageTabOrder_data();
+    void keyboardGoesOnAtPortA();
     void secondStageTabOrder();
 };
 
@@ -668,6 +670,26 @@ void TestPortResources::secondStageTabOrder()
     auto* start = popup->findChild<QWidget*>(from);
     QVERIFY(start);
     QCOMPARE(tabStopsAfter(start, next.size()), next);
+}
+
+void TestPortResources::keyboardGoesOnAtPortA()
+{
+    MainFormHarness h;
+    TMainForm& f = *h.form;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.COMBaseHighlight->ShowPopup();
+    TPopupForm* popup = f.COMBaseHighlight->popup();
+    QVERIFY(popup);
+    QVERIFY(QTest::qWaitForWindowActive(popup));
+    f.ConfigButton->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), f.ConfigButton);
+    QTest::keyClick(f.ConfigButton, Qt::Key_Space);
+    QCOMPARE(stage(f), 2);
+    QTRY_COMPARE(QApplication::focusWidget(), f.BaseEditA);
+    QCOMPARE(f.BaseEditA->text(), QStringLiteral("***"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QCOMPARE(f.BaseEditA->text(), QStringLiteral("3F8"));
 }
 
 QTEST_MAIN(TestPortResources)
