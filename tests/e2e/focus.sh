@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# A keyboard user in the "Port Resources" popup: "Configure Port Resources..." asks with the
+# "Access Warning" box; after Return the popup is the active window again, the Up arrow changes
+# port A's address, and the card is untouched. The tab order itself is checked offscreen.
+SETUP=$1
+OUT=$2
+source "$(dirname "$0")/xsession.bash"
+xs_start
+
+CARD="$OUT/card.log"
+rm -f "$CARD"
+KELDO_PORTIO=simulate KELDO_PORTIO_LOG="$CARD" "$SETUP" >"$OUT/setup.log" 2>&1 &
+pid=$!
+XS_PIDS+=("$pid")
+
+main=$(xs_window Setup 60) || xs_fail "no main window titled Setup"
+read -r MX MY MW MH < <(xs_geometry "$main")
+help=$(xs_popup Help)
+read -r HX HY HW HH < <(xs_geometry "$help")
+xs_click $((HX + HW * 2 / 3)) $((HY + HH - 8 - 12)) # Start
+xs_gone Help 10 || xs_fail "Start did not hide the help window"
+xs_popup "Control Base Address" >/dev/null
+xs_next "Control Base Address" "Protocol/Mode" >/dev/null
+xs_next "Protocol/Mode" Load >/dev/null
+xs_next Load "Baud Clock Rate" >/dev/null
+xs_next "Baud Clock Rate" "Port Disable" >/dev/null
+resources=$(xs_next "Port Disable" "Port Resources")
+read -r PX PY PW PH < <(xs_geometry "$resources")
+
+# Port A's edit as drawn on the screen.
+port_a() { convert "$(xs_grab)" -crop "41x21+$((PX + 32))+$((PY + 22))" +repage "$1"; }
+active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+
+xs_click $((PX + 40 + 92)) $((PY + 64 + 12)) # Configure Port Resources...
+warning=$(xs_popup "Access Warning")
+xs_wait "active_is $warning" 10 || xs_fail "the Access Warning box is not the active window"
+xs_shot 01-access-warning
+xdotool key Return
+xs_gone "Access Warning" 10 || xs_fail "Return did not close the Access Warning box"
+xs_expect_pixels "$((PX + 32 + 3)),$((PY + 22 + 10))=255,255,255" || xs_fail "the port edits did not appear"
+xs_wait "active_is $resources" 10 ||
+  xs_fail "after the box the active window is $(xdotool getactivewindow), not the Port Resources popup"
+xs_shot 02-second-stage
+port_a "$OUT/port-a-before.png"
+
+xdotool key Up
+changed=0
+for ((i = 0; i < 50; i++)); do
+  port_a "$OUT/port-a-after.png"
+  diff=$(compare -metric AE "$OUT/port-a-before.png" "$OUT/port-a-after.png" null: 2>&1 || true)
+  if [ "${diff%% *}" != 0 ]; then changed=1; break; fi
+  sleep 0.1
+done
+xs_shot 03-after-up
+[ "$changed" = 1 ] || xs_fail "the Up arrow did not change port A's text"
+active_is "$resources" || xs_fail "the Port Resources popup lost the focus to the Up arrow"
+! grep -q '^W' "$CARD" 2>/dev/null || xs_fail "the card was written: $(grep '^W' "$CARD" | head -n 3)"
+
+# A second box (no IRQ chosen yet) gives the focus back too.
+read -r PX PY PW PH < <(xs_geometry "$resources")
+xs_click $((PX + 40 + 92)) $((PY + 184 + 12)) # Use These Resources
+invalid=$(xs_popup "Invalid Setting")
+xs_wait "active_is $invalid" 10 || xs_fail "the Invalid Setting box is not the active window"
+xdotool key Return
+xs_gone "Invalid Setting" 10 || xs_fail "Return did not close the Invalid Setting box"
+xs_wait "active_is $resources" 10 ||
+  xs_fail "after the second box the active window is $(xdotool getactivewindow), not the Port Resources popup"
+
+xs_exit_by_file_menu "$pid" "$MX" "$MY"
+echo "focus: passed"
