@@ -3,6 +3,7 @@
 #include "TMainForm.h"
 
 #include "Application.h"
+#include "PlatformChoice.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -12,6 +13,9 @@
 
 int main(int argc, char* argv[])
 {
+    // Must be set before the application object picks its platform plugin.
+    if (const QByteArray platform = choosePlatform(currentPlatformEnvironment(argc, argv)); !platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platform);
     QApplication app(argc, argv);
     // Every window, the popups and message boxes included, carries the program's icon.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/setup.png")));
