@@ -4,9 +4,9 @@
 #include <QByteArray>
 
 struct PlatformEnvironment {
-    QByteArray qpaPlatform;    // QT_QPA_PLATFORM
-    QByteArray sessionType;    // XDG_SESSION_TYPE
-    QByteArray waylandDisplay; // WAYLAND_DISPLAY
+    QByteArray qpaPlatform;        // QT_QPA_PLATFORM
+    QByteArray sessionType;        // XDG_SESSION_TYPE
+    QByteArray waylandDisplay;     // WAYLAND_DISPLAY
     bool platformArgument = false; // -platform on the command line
 };
 

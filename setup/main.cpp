@@ -14,7 +14,8 @@
 int main(int argc, char* argv[])
 {
     // Must be set before the application object picks its platform plugin.
-    if (const QByteArray platform = choosePlatform(currentPlatformEnvironment(argc, argv)); !platform.isEmpty())
+    if (const QByteArray platform = choosePlatform(currentPlatformEnvironment(argc, argv));
+        !platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", platform);
     QApplication app(argc, argv);
     // Every window, the popups and message boxes included, carries the program's icon.

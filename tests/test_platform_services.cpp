@@ -15,10 +15,10 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
-#include <QTest>
 #include <QTimer>
 
 #include <stdexcept>
@@ -504,7 +504,8 @@ private slots:
         service.show(request);
         QCOMPARE(shownText, request.text);
         const int pathStart = int(laidOut.indexOf(QStringLiteral("[NT]/")));
-        const int pathEnd = int(laidOut.indexOf(QStringLiteral("drivers")) + QStringLiteral("drivers").size());
+        const int pathEnd =
+            int(laidOut.indexOf(QStringLiteral("drivers")) + QStringLiteral("drivers").size());
         for (int start : std::as_const(lineStarts))
             QVERIFY2(start <= pathStart || start >= pathEnd,
                      qPrintable(QStringLiteral("a line starts at %1, inside the path").arg(start)));

@@ -15,19 +15,21 @@ private slots:
         QTest::addColumn<QByteArray>("waylandDisplay");
         QTest::addColumn<bool>("platformArgument");
         QTest::addColumn<QByteArray>("chosen");
-        QTest::newRow("X11 session: Qt's own choice") << QByteArray() << QByteArray("x11") << QByteArray() << false
-                                                      << QByteArray();
+        QTest::newRow("X11 session: Qt's own choice")
+            << QByteArray() << QByteArray("x11") << QByteArray() << false << QByteArray();
         QTest::newRow("no session announced: Qt's own choice")
             << QByteArray() << QByteArray() << QByteArray() << false << QByteArray();
-        QTest::newRow("Wayland session: X11 first") << QByteArray() << QByteArray("wayland")
-                                                    << QByteArray("wayland-0") << false
-                                                    << QByteArray("xcb;wayland");
+        QTest::newRow("Wayland session: X11 first")
+            << QByteArray() << QByteArray("wayland") << QByteArray("wayland-0") << false
+            << QByteArray("xcb;wayland");
         QTest::newRow("Wayland display without a session type: X11 first")
-            << QByteArray() << QByteArray("tty") << QByteArray("wayland-1") << false << QByteArray("xcb;wayland");
+            << QByteArray() << QByteArray("tty") << QByteArray("wayland-1") << false
+            << QByteArray("xcb;wayland");
         QTest::newRow("Wayland session type alone: X11 first")
             << QByteArray() << QByteArray("wayland") << QByteArray() << false << QByteArray("xcb;wayland");
         QTest::newRow("platform named in the environment is kept")
-            << QByteArray("wayland") << QByteArray("wayland") << QByteArray("wayland-0") << false << QByteArray();
+            << QByteArray("wayland") << QByteArray("wayland") << QByteArray("wayland-0") << false
+            << QByteArray();
         QTest::newRow("platform given on the command line is kept")
             << QByteArray() << QByteArray("wayland") << QByteArray("wayland-0") << true << QByteArray();
     }

@@ -648,8 +648,9 @@ void TestPortResources::secondStageTabOrder_data()
                        QStringLiteral("BaseEditH")};
     QTest::newRow("port H goes to the IRQ list, then the panel's button, then the popup's")
         << QStringLiteral("BaseEditH")
-        << QStringList{QStringLiteral("IRQCombo"), QStringLiteral("UseButton"), QStringLiteral("PreviousButton"),
-                       QStringLiteral("NextButton"), QStringLiteral("DoneButton"), QStringLiteral("StatusMemo")};
+        << QStringList{QStringLiteral("IRQCombo"),       QStringLiteral("UseButton"),
+                       QStringLiteral("PreviousButton"), QStringLiteral("NextButton"),
+                       QStringLiteral("DoneButton"),     QStringLiteral("StatusMemo")};
     QTest::newRow("the memo leads back to port A")
         << QStringLiteral("StatusMemo") << QStringList{QStringLiteral("BaseEditA")};
 }
