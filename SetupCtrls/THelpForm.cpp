@@ -155,6 +155,7 @@ void THelpForm::centre()
         outer.moveLeft(qMax(outer.left(), area.left()));
         outer.moveTop(qMax(outer.top(), area.top()));
     }
-    // A top-level window moved with move() has its frame's top-left corner there.
-    move(outer.topLeft());
+    // Placed by its client area: move() of a window that exists already takes Qt's own idea of the
+    // frame, which is empty until the window manager has framed it.
+    setGeometry(outer.marginsRemoved(m_frame));
 }

@@ -83,7 +83,6 @@ void TPopupForm::build(TRadioPanel* panel, const QString& caption, int tag, QPoi
     setWindowTitle(caption);
     setTag(tag);
     m_place = place;
-    move(place);
     createChildren(panel, memoHeight);
     keepOnScreen();
     show();
@@ -176,7 +175,6 @@ void TPopupForm::keepOnScreen()
     if (!screen)
         return;
     const QSize area = screen->geometry().size();
-    // A window positioned with move() has its frame's top-left corner there.
     const QRect outer(m_place, size() + frameExtra());
     int left = outer.left();
     int top = outer.top();
@@ -189,7 +187,9 @@ void TPopupForm::keepOnScreen()
         top = 0;
     else if (top + outer.height() > area.height())
         top = area.height() - outer.height();
-    move(left, top);
+    // Placed by its client area: move() of a window that exists already takes Qt's own idea of the
+    // frame, which is empty until the window manager has framed it.
+    setGeometry(QRect(QPoint(left + m_frame.left(), top + m_frame.top()), size()));
 }
 
 QSize TPopupForm::frameExtra() const

@@ -30,8 +30,10 @@ int kindOf(const QWidget* window)
 
 QMargins toLogical(const QWidget* window, int left, int right, int top, int bottom)
 {
+    // Rounded down: a frame counted too thin never makes a window smaller than its minimum.
     const qreal ratio = window->devicePixelRatioF();
-    return {qRound(left / ratio), qRound(top / ratio), qRound(right / ratio), qRound(bottom / ratio)};
+    const auto down = [ratio](int pixels) { return int(pixels / ratio); };
+    return {down(left), down(top), down(right), down(bottom)};
 }
 
 #if QT_CONFIG(xcb) && defined(SETUP_HAVE_XCB)
@@ -87,7 +89,17 @@ bool x11Extents(QWidget* window, bool ask, QMargins* margins)
     const auto id = xcb_window_t(window->winId());
     const xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");
     uint32_t v[4];
-    bool found = readExtents(c, id, extents, v);
+    bool found = false;
+    Reply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr));
+    if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE) {
+        found = readExtents(c, id, extents, v);
+    } else if (ask) {
+        // A window manager may leave empty extents on a window it no longer manages; ask afresh.
+        xcb_delete_property(c, id, extents);
+    } else {
+        return false;
+    }
     if (!found && ask) {
         Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr));
         const xcb_atom_t request = atom(c, "_NET_REQUEST_FRAME_EXTENTS");

@@ -364,9 +364,8 @@ void TestPopupForm::clampedByOuterSize()
     auto* probe = new QWidget(f.window.get(), Qt::Tool);
     FrameExtents::rememberForKind(probe, kToolFrame);
     TPopupForm* popup = open(c);
-    // move() places the frame's top-left corner.
-    QCOMPARE(popup->pos(), expected);
-    const QRect outer(popup->pos(), popup->size() + QSize(2, 18));
+    const QRect outer = popup->geometry().marginsAdded(kToolFrame);
+    QCOMPARE(outer.topLeft(), expected);
     QVERIFY(QRect(0, 0, 1280, 1024).contains(outer));
     popup->close();
 }

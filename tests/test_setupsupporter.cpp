@@ -452,12 +452,10 @@ void TestSetupSupporter::helpWindowCentredByItsFrame()
     QVERIFY(help);
     QTRY_VERIFY(help->isVisible());
     const QRect screen(0, 0, 1280, 1024);
-    // The form's client area is where it is; the help window's frame goes where it was moved.
     const QRect formOuter = f.form->geometry().marginsAdded(frame);
-    const QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
     // Shown again and again from the Help menu, it is placed the same way every time.
     for (int showing = 0; showing < 4; ++showing) {
-        const QRect outer(help->pos(), help->size() + frameSize);
+        const QRect outer = help->geometry().marginsAdded(frame);
         QVERIFY2(screen.contains(outer), qPrintable(QStringLiteral("showing %1").arg(showing)));
         if (centred)
             QVERIFY((outer.center() - formOuter.center()).manhattanLength() <= 1);
