@@ -1,6 +1,7 @@
 #include "THelpForm.h"
 
 #include "Anchors.h"
+#include "FrameExtents.h"
 #include "RtfReader.h"
 #include "TBoardImage.h"
 #include "TSetupSupporter.h"
@@ -115,9 +116,46 @@ void THelpForm::showEvent(QShowEvent* event)
 {
     // Centred on the main form each time it is shown.
     if (!event->spontaneous() && parentWidget()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(parentWidget()->window()->frameGeometry().center());
-        move(frame.topLeft());
+        m_frame = FrameExtents::expected(this);
+        m_frameSettled = false;
+        centre();
     }
     TForm::showEvent(event);
+}
+
+bool THelpForm::event(QEvent* event)
+{
+    // Until the window manager has framed the window its frame is only expected; a different real
+    // one centres the window again.
+    if (!m_frameSettled && (event->type() == QEvent::Move || event->type() == QEvent::Resize) && isVisible()) {
+        QMargins actual;
+        if (FrameExtents::current(this, &actual)) {
+            m_frameSettled = true;
+            if (actual != m_frame) {
+                m_frame = actual;
+                centre();
+            }
+        }
+    }
+    return TForm::event(event);
+}
+
+void THelpForm::centre()
+{
+    QWidget* form = parentWidget()->window();
+    const QRect formOuter = form->geometry().marginsAdded(FrameExtents::expected(form));
+    QRect outer = geometry().marginsAdded(m_frame);
+    outer.moveCenter(formOuter.center());
+    // Never partly off the screen when it fits on it.
+    const QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect area = screen->geometry();
+        outer.moveRight(qMin(outer.right(), area.right()));
+        outer.moveBottom(qMin(outer.bottom(), area.bottom()));
+        outer.moveLeft(qMax(outer.left(), area.left()));
+        outer.moveTop(qMax(outer.top(), area.top()));
+    }
+    // Placed by its client area: move() of a window that exists already takes Qt's own idea of the
+    // frame, which is empty until the window manager has framed it.
+    setGeometry(outer.marginsRemoved(m_frame));
 }

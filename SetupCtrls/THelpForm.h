@@ -5,6 +5,7 @@
 
 #include "TForm.h"
 
+#include <QMargins>
 #include <QString>
 
 class QLabel;
@@ -29,5 +30,13 @@ public slots:
     void StartButtonClick();
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+
+private:
+    // Places the outer frame centred on the main form's, inside the screen.
+    void centre();
+
+    QMargins m_frame;
+    bool m_frameSettled = true;
 };

@@ -2,6 +2,7 @@
 
 #include "Anchors.h"
 #include "ClassicFont.h"
+#include "FrameExtents.h"
 #include "TBoardHighlight.h"
 #include "TRadioPanel.h"
 #include "Types.h"
@@ -77,13 +78,15 @@ void TPopupForm::build(TRadioPanel* panel, const QString& caption, int tag, QPoi
     const int memoHeight = panel ? panel->memoHeight() : kDefaultMemoHeight;
     m_panel = panel;
     m_caption = caption;
+    m_frame = FrameExtents::expected(this);
     sizeFor(panel, memoHeight);
     setWindowTitle(caption);
     setTag(tag);
-    move(place);
+    m_place = place;
     createChildren(panel, memoHeight);
     keepOnScreen();
     show();
+    settleFrame();
     activateWindow();
     if (panel)
         panel->setFocus(Qt::OtherFocusReason);
@@ -93,16 +96,22 @@ void TPopupForm::build(TRadioPanel* panel, const QString& caption, int tag, QPoi
 
 void TPopupForm::sizeFor(TRadioPanel* panel, int memoHeight)
 {
-    const QSize frame = frameExtra();
     if (panel) {
-        resize(QSize(panel->width(), panel->height() + memoHeight + kChromeHeight));
+        m_naturalSize = QSize(panel->width(), panel->height() + memoHeight + kChromeHeight);
+        resize(m_naturalSize);
         panel->moveIntoPopup(this);
-    } else {
-        resize(QSize(kMinimumWidth, kNoPanelHeight) - frame);
     }
-    const QSize outer = (size() + frame).expandedTo(QSize(kMinimumWidth, kMinimumHeight));
-    resize(outer - frame);
+    applyMinimumSize();
+}
+
+void TPopupForm::applyMinimumSize()
+{
+    const QSize frame = frameExtra();
+    // Without a panel the outer size itself is given.
+    const QSize natural = m_panel ? m_naturalSize + frame : QSize(kMinimumWidth, kNoPanelHeight);
+    const QSize outer = natural.expandedTo(QSize(kMinimumWidth, kMinimumHeight));
     setMinimumSize(outer - frame);
+    resize(outer - frame);
 }
 
 void TPopupForm::createChildren(TRadioPanel* panel, int memoHeight)
@@ -166,8 +175,7 @@ void TPopupForm::keepOnScreen()
     if (!screen)
         return;
     const QSize area = screen->geometry().size();
-    // A window positioned with move() has its frame's top-left corner there.
-    const QRect outer(pos(), size() + frameExtra());
+    const QRect outer(m_place, size() + frameExtra());
     int left = outer.left();
     int top = outer.top();
     // A window larger than the screen ends up beyond its left or top edge; the clamp is not repeated.
@@ -179,20 +187,39 @@ void TPopupForm::keepOnScreen()
         top = 0;
     else if (top + outer.height() > area.height())
         top = area.height() - outer.height();
-    move(left, top);
+    // Placed by its client area: move() of a window that exists already takes Qt's own idea of the
+    // frame, which is empty until the window manager has framed it.
+    setGeometry(QRect(QPoint(left + m_frame.left(), top + m_frame.top()), size()));
 }
 
 QSize TPopupForm::frameExtra() const
 {
-    // Before the window exists Qt reports a frame one pixel smaller than the window.
-    if (!testAttribute(Qt::WA_WState_Created) || !isVisible())
-        return {0, 0};
-    return frameGeometry().size() - size();
+    return {m_frame.left() + m_frame.right(), m_frame.top() + m_frame.bottom()};
+}
+
+void TPopupForm::settleFrame()
+{
+    QMargins actual;
+    if (!FrameExtents::current(this, &actual))
+        return;
+    m_frameKnown = true;
+    if (actual == m_frame)
+        return;
+    // The frame turned out other than expected: size and place again by the real outer size.
+    m_frame = actual;
+    applyMinimumSize();
+    keepOnScreen();
 }
 
 bool TPopupForm::event(QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+        // Only the first showing is placed; later the user may move the window anywhere.
+        if (!m_frameKnown && isVisible())
+            settleFrame();
+        break;
     case QEvent::WindowActivate:
         FHighlight->SetPopupActive(true, true);
         if (m_panel)

@@ -5,7 +5,9 @@
 // and shown again. Closing hides it and tells the circle (PopupClose). Its client area is the
 // widget itself: no menu or tool bars, so outer size = client size + the frame.
 
+#include <QMargins>
 #include <QPoint>
+#include <QSize>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -68,9 +70,11 @@ protected:
 private:
     void sizeFor(TRadioPanel* panel, int memoHeight);
     void createChildren(TRadioPanel* panel, int memoHeight);
+    void applyMinimumSize();
     void keepOnScreen();
-    // Width and height that the frame adds; nothing is known (or counted) before the first show.
+    // Width and height that the frame adds (as far as it is known).
     QSize frameExtra() const;
+    void settleFrame();
     QPushButton* addButton(const QString& name, const QString& caption, QRect bounds);
 
     TBoardHighlight* FHighlight;
@@ -78,6 +82,12 @@ private:
     int m_tag = 0;
     QString m_caption;
     QPointer<TRadioPanel> m_panel;
+    // The frame the window was sized and placed for, and whether it is the real one yet.
+    QMargins m_frame;
+    bool m_frameKnown = false;
+    QPoint m_place;
+    // Client size before the minimum outer size is applied.
+    QSize m_naturalSize;
     QStatusBar* m_status = nullptr;
     QPushButton* m_previous = nullptr;
     QPushButton* m_next = nullptr;

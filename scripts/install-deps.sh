@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  qt6-base-dev libjpeg62-turbo-dev fonts-dejavu-core
+  qt6-base-dev libxcb1-dev libjpeg62-turbo-dev fonts-dejavu-core
   xvfb xauth xdotool x11-utils imagemagick openbox
   weston xwayland qt6-wayland
   clang-14 libclang-rt-14-dev libbenchmark-dev time

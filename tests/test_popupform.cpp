@@ -1,6 +1,7 @@
 // The popup window of a highlight circle group: its build, layout, placement, activation and
 // closing.
 
+#include "FrameExtents.h"
 #include "TBoardHighlight.h"
 #include "TBoardImage.h"
 #include "TPopupForm.h"
@@ -90,6 +91,10 @@ private slots:
     void placement();
     void placementFollowsBoardImageMove();
     void placementOnOtherParent();
+    void outerSizeWithFrame_data();
+    void outerSizeWithFrame();
+    void clampedByOuterSize_data();
+    void clampedByOuterSize();
     void anchorsFollowResize();
     void focusGoesToPanelOrDone_data();
     void focusGoesToPanelOrDone();
@@ -111,6 +116,7 @@ void TestPopupForm::init()
 
 void TestPopupForm::cleanup()
 {
+    FrameExtents::forgetAll();
     for (QWidget* w : QApplication::topLevelWidgets())
         QVERIFY2(!qobject_cast<TPopupForm*>(w), "a popup outlived its circle");
 }
@@ -291,6 +297,76 @@ void TestPopupForm::placementOnOtherParent()
     f.show();
     TPopupForm* popup = open(c);
     QCOMPARE(popup->frameGeometry().topLeft(), QPoint(40, 60));
+    popup->close();
+}
+
+// A tool-window frame as a window manager draws it: thin borders and a caption.
+const QMargins kToolFrame(1, 17, 1, 1);
+
+void TestPopupForm::outerSizeWithFrame_data()
+{
+    QTest::addColumn<QSize>("panel"); // empty: no panel
+    QTest::addColumn<int>("memoHeight");
+    QTest::addColumn<QSize>("outer");
+
+    QTest::newRow("narrow panel: 194 wide outside") << QSize(185, 121) << 58 << QSize(194, 230 + 18);
+    QTest::newRow("short panel: 122 high outside") << QSize(200, 5) << 20 << QSize(202, 122);
+    QTest::newRow("no panel: 194 x 141 outside") << QSize() << 58 << QSize(194, 141);
+    QTest::newRow("large panel: its own size plus the frame") << QSize(265, 217) << 124 << QSize(267, 410);
+}
+
+void TestPopupForm::outerSizeWithFrame()
+{
+    QFETCH(QSize, panel);
+    QFETCH(int, memoHeight);
+    QFETCH(QSize, outer);
+
+    Fixture f;
+    TRadioPanel* p = panel.isValid() ? f.panel(QRect(QPoint(200, 50), panel), memoHeight) : nullptr;
+    TBoardHighlight* c = f.circle(p);
+    f.show();
+    // As learnt from the first framed tool window.
+    auto* probe = new QWidget(f.window.get(), Qt::Tool);
+    FrameExtents::rememberForKind(probe, kToolFrame);
+    TPopupForm* popup = open(c);
+    QVERIFY(popup);
+
+    const QSize frame(kToolFrame.left() + kToolFrame.right(), kToolFrame.top() + kToolFrame.bottom());
+    QCOMPARE(popup->size() + frame, outer);
+    QCOMPARE(popup->minimumSize() + frame, outer);
+    // The buttons and status bar sit in the client area that is left.
+    QCOMPARE(popup->popupStatus()->geometry(), QRect(0, outer.height() - frame.height() - 19, outer.width() - frame.width(), 19));
+    QCOMPARE(popup->doneButton()->geometry().right() + 1, outer.width() - frame.width() - 6);
+    popup->close();
+}
+
+void TestPopupForm::clampedByOuterSize_data()
+{
+    QTest::addColumn<QRect>("panel");
+    QTest::addColumn<QPoint>("expected");
+    QTest::newRow("past the right edge: the frame stays on screen")
+        << QRect(1200, 40, 265, 217) << QPoint(1280 - 265 - 2, 40);
+    QTest::newRow("past the bottom edge: frame and status bar stay on screen")
+        << QRect(40, 900, 185, 169) << QPoint(40, 1024 - 278 - 18);
+    QTest::newRow("right edge of the frame exactly at the screen's stays")
+        << QRect(1080, 40, 194, 100) << QPoint(1080, 40);
+    QTest::newRow("inside the screen: not moved") << QRect(536, 8, 265, 217) << QPoint(536, 8);
+}
+
+void TestPopupForm::clampedByOuterSize()
+{
+    QFETCH(QRect, panel);
+    QFETCH(QPoint, expected);
+
+    Fixture f;
+    TBoardHighlight* c = f.circle(f.panel(panel));
+    f.show();
+    auto* probe = new QWidget(f.window.get(), Qt::Tool);
+    FrameExtents::rememberForKind(probe, kToolFrame);
+    TPopupForm* popup = open(c);
+    const QRect outer = popup->geometry().marginsAdded(kToolFrame);
+    QCOMPARE(outer.topLeft(), expected);
+    QVERIFY(QRect(0, 0, 1280, 1024).contains(outer));
     popup->close();
 }
 

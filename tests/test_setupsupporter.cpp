@@ -1,4 +1,5 @@
 #include "Application.h"
+#include "FrameExtents.h"
 #include "RegistryStore.h"
 #include "RichTextProbe.h"
 #include "ScriptedMessageService.h"
@@ -161,6 +162,8 @@ private slots:
     void scaleToScreen_data();
     void scaleToScreen();
     void helpWindowAtTestScreen();
+    void helpWindowCentredByItsFrame_data();
+    void helpWindowCentredByItsFrame();
     void techWindow();
     void headerLabel_data();
     void headerLabel();
@@ -183,6 +186,7 @@ private slots:
 void TestSetupSupporter::cleanup()
 {
     Application::clearOnIdle();
+    FrameExtents::forgetAll();
 }
 
 void TestSetupSupporter::defaults()
@@ -385,6 +389,8 @@ void TestSetupSupporter::scaleToScreen()
 void TestSetupSupporter::helpWindowAtTestScreen()
 {
     Fixture f;
+    // Far enough from the screen's edges for the wider help window to be centred on it.
+    f.form->move(190, 162);
     f.sup->BuildWindows();
     THelpForm* help = f.sup->HelpForm;
     QVERIFY(help);
@@ -416,6 +422,48 @@ void TestSetupSupporter::helpWindowAtTestScreen()
     // The text starts at its beginning.
     QVERIFY(help->HelpRich->verticalScrollBar()->maximum() > 0);
     QCOMPARE(help->HelpRich->verticalScrollBar()->value(), 0);
+}
+
+void TestSetupSupporter::helpWindowCentredByItsFrame_data()
+{
+    QTest::addColumn<QPoint>("formPlace");
+    QTest::addColumn<QMargins>("frame");
+    QTest::addColumn<bool>("centred");
+
+    const QMargins titled(4, 22, 4, 4);
+    QTest::newRow("no frame") << QPoint(190, 162) << QMargins() << true;
+    QTest::newRow("a title bar: the frame, not the client area, is centred") << QPoint(190, 162) << titled << true;
+    QTest::newRow("form at the top-left corner: kept on the screen") << QPoint(0, 0) << titled << false;
+    QTest::newRow("form near the bottom-right corner: kept on the screen") << QPoint(700, 600) << titled << false;
+}
+
+void TestSetupSupporter::helpWindowCentredByItsFrame()
+{
+    QFETCH(QPoint, formPlace);
+    QFETCH(QMargins, frame);
+    QFETCH(bool, centred);
+
+    Fixture f;
+    // Main form and help window are windows of one kind: the same frame for both.
+    FrameExtents::rememberForKind(f.form.get(), frame);
+    f.form->move(formPlace);
+    f.sup->BuildWindows();
+    THelpForm* help = f.sup->HelpForm;
+    QVERIFY(help);
+    QTRY_VERIFY(help->isVisible());
+    const QRect screen(0, 0, 1280, 1024);
+    const QRect formOuter = f.form->geometry().marginsAdded(frame);
+    // Shown again and again from the Help menu, it is placed the same way every time.
+    for (int showing = 0; showing < 4; ++showing) {
+        const QRect outer = help->geometry().marginsAdded(frame);
+        QVERIFY2(screen.contains(outer), qPrintable(QStringLiteral("showing %1").arg(showing)));
+        if (centred)
+            QVERIFY((outer.center() - formOuter.center()).manhattanLength() <= 1);
+        help->CloseButton->click();
+        QVERIFY(!help->isVisible());
+        help->move(showing * 37, 900 - showing * 50); // wherever the user left it
+        help->show();
+    }
 }
 
 void TestSetupSupporter::techWindow()

@@ -37,11 +37,12 @@ base=$(xs_popup "Control Base Address")
 xs_has_icon "$base" || xs_fail "the popup carries no icon"
 xdotool mousemove --sync "$blank_x" "$blank_y"
 read -r PX PY PW PH < <(xs_geometry "$base")
-[ "$PW $PH" = "194 230" ] || xs_fail "Control Base Address popup client is $PW x $PH, expected 194 x 230"
+read -r FX FY FW FH < <(xs_frame_geometry "$base")
+# The narrow panel's popup is 194 wide with its frame (the minimum is an outer size).
+[ "$FW $PH" = "194 230" ] || xs_fail "Control Base Address popup is $FW wide outside and $PH high inside, expected 194 and 230"
 
 # Find the photograph: what is not white below the title line, the popup blanked out. The popup
 # may cover the board's left edge, so the board is placed from its right and bottom edges.
-read -r FX FY FW FH < <(xs_frame_geometry "$base")
 grab=$(xs_grab)
 cp "$grab" "$OUT/02-tour-start.png"
 read -r bw bh bx by < <(convert "$grab" -fill white -draw "rectangle $FX,$FY $((FX + FW - 1)),$((FY + FH - 1))" \
