@@ -108,7 +108,8 @@ void checkCommandLine(std::string_view input)
     std::size_t start = 0;
     while (args.size() < 8 && start <= input.size()) {
         const std::size_t nl = input.find('\n', start);
-        args.emplace_back(input.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start));
+        args.emplace_back(
+            input.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start));
         if (nl == std::string_view::npos)
             break;
         start = nl + 1;

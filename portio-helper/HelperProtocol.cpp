@@ -46,7 +46,8 @@ std::vector<std::string_view> words(std::string_view line)
     std::size_t start = 0;
     while (true) {
         const std::size_t space = line.find(' ', start);
-        out.push_back(line.substr(start, space == std::string_view::npos ? std::string_view::npos : space - start));
+        out.push_back(
+            line.substr(start, space == std::string_view::npos ? std::string_view::npos : space - start));
         if (space == std::string_view::npos)
             return out;
         start = space + 1;
@@ -110,7 +111,8 @@ Verdict parseRequest(std::string_view line, std::uint16_t base)
     if (*value > 0xFF)
         return refuse("value " + withHex("0x%x", *value) + " is more than a byte");
     if (*port == indexPort && (*value < kFirstIndex || *value > kLastIndex))
-        return refuse("register index " + byteText(static_cast<std::uint8_t>(*value)) + " is outside 1 to 10");
+        return refuse("register index " + byteText(static_cast<std::uint8_t>(*value)) +
+                      " is outside 1 to 10");
     Verdict v;
     v.ok = true;
     v.port = static_cast<std::uint16_t>(*port);

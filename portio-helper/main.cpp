@@ -139,7 +139,8 @@ int main(int argc, char** argv)
         std::printf("ok\n");
         std::fflush(stdout);
         if (command.simulate) {
-            std::fprintf(stderr, "wrote %s %s\n", portText(verdict.port).c_str(), byteText(verdict.value).c_str());
+            std::fprintf(stderr, "wrote %s %s\n", portText(verdict.port).c_str(),
+                         byteText(verdict.value).c_str());
             std::fflush(stderr);
         }
     }

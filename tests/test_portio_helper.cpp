@@ -41,7 +41,8 @@ QByteArray statusField(qint64 pid, const QByteArray& field)
 struct Helper {
     QProcess process;
 
-    bool start(const QStringList& args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
+    bool start(const QStringList& args,
+               const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
     {
         process.setProcessEnvironment(env);
         process.start(helperPath(), args);
@@ -54,10 +55,7 @@ struct Helper {
                 break;
         return process.readLine().trimmed();
     }
-    bool finish()
-    {
-        return process.waitForFinished(5000);
-    }
+    bool finish() { return process.waitForFinished(5000); }
 };
 
 } // namespace
@@ -143,7 +141,8 @@ void TestPortioHelper::request()
     QFETCH(bool, ok);
     QFETCH(int, port);
     QFETCH(int, value);
-    const Verdict v = parseRequest(std::string_view(line.constData(), static_cast<std::size_t>(line.size())), kBase);
+    const Verdict v =
+        parseRequest(std::string_view(line.constData(), static_cast<std::size_t>(line.size())), kBase);
     QCOMPARE(v.ok, ok);
     if (ok) {
         QCOMPARE(int(v.port), port);
@@ -179,7 +178,8 @@ void TestPortioHelper::commandLine_data()
     QTest::newRow("missing base") << QStringList{} << false << false << 0;
     QTest::newRow("only --simulate") << QStringList{"--simulate"} << false << false << 0;
     QTest::newRow("extra base") << QStringList{"0x300", "0x2F8"} << false << false << 0;
-    QTest::newRow("repeated --simulate") << QStringList{"--simulate", "--simulate", "0x300"} << false << false << 0;
+    QTest::newRow("repeated --simulate")
+        << QStringList{"--simulate", "--simulate", "0x300"} << false << false << 0;
     QTest::newRow("unknown option") << QStringList{"--verbose", "0x300"} << false << false << 0;
     QTest::newRow("negative base") << QStringList{"-300"} << false << false << 0;
     QTest::newRow("garbage base") << QStringList{"0x3zz"} << false << false << 0;
