@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <algorithm>
+
 #ifndef SETUP_PORTIO_INSTALLED_HELPER
 #define SETUP_PORTIO_INSTALLED_HELPER "/usr/local/libexec/setup-portio"
 #endif
@@ -35,12 +37,15 @@ bool isExecutableFile(const QString& path)
 
 } // namespace
 
-HelperPorts::HelperPorts(QString helperPath, Launch launch, QString reportLog)
+HelperPorts::HelperPorts(QString helperPath, Launch launch, QString reportLog, QStringList policyPaths)
     : m_helperPath(std::move(helperPath)), m_launch(launch), m_reportLog(std::move(reportLog))
 {
-    m_available = isExecutableFile(m_helperPath) &&
-                  (launch == Launch::Simulate || QFileInfo::exists(QLatin1String(kSystemActions) + QLatin1String(kPolicyName)) ||
-                   QFileInfo::exists(QStringLiteral(SETUP_PORTIO_INSTALLED_POLICY)));
+    if (policyPaths.isEmpty())
+        policyPaths = {QLatin1String(kSystemActions) + QLatin1String(kPolicyName),
+                       QStringLiteral(SETUP_PORTIO_INSTALLED_POLICY)};
+    const bool policyFound =
+        std::any_of(policyPaths.cbegin(), policyPaths.cend(), [](const QString& path) { return QFileInfo::exists(path); });
+    m_available = isExecutableFile(m_helperPath) && (launch == Launch::Simulate || policyFound);
     // The process must not outlive the event loop it belongs to.
     if (auto* app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, &HelperPorts::stop);
@@ -113,6 +118,7 @@ void HelperPorts::startHelper(std::uint16_t controlBase)
     m_base = controlBase;
     m_ready = false;
     m_refusal.clear();
+    m_lost.clear();
     m_process = new QProcess(this);
     QProcess* process = m_process;
     connect(process, &QProcess::readyReadStandardOutput, this, [this, process] {
@@ -156,8 +162,11 @@ void HelperPorts::readAnswersWhileOpening()
 void HelperPorts::helperEnded(int exitCode)
 {
     readReports();
-    if (!m_pendingOpen)
+    if (!m_pendingOpen) {
+        if (m_ready)
+            m_lost = QStringLiteral("the port helper ended unexpectedly");
         return;
+    }
     // pkexec's own exit codes when the user cancelled or was not authorized.
     if (m_launch == Launch::Pkexec && (exitCode == 126 || exitCode == 127))
         finishOpen(QStringLiteral("the authorization was refused or cancelled"));
@@ -201,7 +210,7 @@ void HelperPorts::out(std::uint16_t port, std::uint8_t value)
     if (!m_process || !m_ready || m_process->state() != QProcess::Running) {
         // Nothing is sent once the helper has refused, died or was never started.
         if (m_writeError.isEmpty())
-            m_writeError = QStringLiteral("the port helper is not running");
+            m_writeError = m_lost.isEmpty() ? QStringLiteral("the port helper is not running") : m_lost;
         return;
     }
     m_writeError.clear();

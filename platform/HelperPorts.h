@@ -21,7 +21,8 @@ public:
     };
 
     // reportLog: in Simulate mode, a file that receives the helper's reports of what it wrote.
-    HelperPorts(QString helperPath, Launch launch, QString reportLog = QString());
+    // policyPaths: where the polkit policy may be (pkexec only); empty: the installed places.
+    HelperPorts(QString helperPath, Launch launch, QString reportLog = QString(), QStringList policyPaths = {});
     ~HelperPorts() override;
     HelperPorts(const HelperPorts&) = delete;
     HelperPorts& operator=(const HelperPorts&) = delete;
@@ -67,6 +68,7 @@ private:
     std::uint16_t m_base = 0;
     bool m_ready = false;
     QString m_refusal; // the helper's last "refused: ..." while starting
+    QString m_lost;    // why a helper that was ready has gone
     std::function<void(const QString&)> m_pendingOpen;
     QString m_writeError;
     QStringList m_reports;
