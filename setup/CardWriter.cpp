@@ -46,13 +46,20 @@ void CardWriter::opened(const QString& error)
 
 void CardWriter::fail(const QString& why)
 {
-    m_writing = false;
     m_timer.stop();
-    // Reported from the event loop, so that a failure at once is not reported inside start().
+    // Reported from the event loop, so that a failure at once is not reported inside start();
+    // until then the writer counts as busy.
     if (m_inStart) {
-        QMetaObject::invokeMethod(this, [this, why] { emit failed(why); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, why] {
+                m_writing = false;
+                emit failed(why);
+            },
+            Qt::QueuedConnection);
         return;
     }
+    m_writing = false;
     emit failed(why);
 }
 
