@@ -208,7 +208,10 @@ private slots:
         QCOMPARE(recording.sent.size(), 6);
         QCOMPARE(finished.size(), 0);
         QVERIFY(!writer.writing());
-        QCOMPARE(ports.reports(), expectedReports(0x300).mid(0, 5));
+        // The fifth report may be lost with the helper: it reports after answering "ok".
+        const QStringList reports = ports.reports();
+        QVERIFY2(reports.size() >= 4 && reports.size() <= 5, qPrintable(reports.join(QLatin1Char(','))));
+        QCOMPARE(reports, expectedReports(0x300).mid(0, reports.size()));
     }
 
     void anotherBaseStartsAnotherHelper()
