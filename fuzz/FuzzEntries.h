@@ -20,6 +20,8 @@ int hex(const std::uint8_t* data, std::size_t size);
 int rtf(const std::uint8_t* data, std::size_t size);
 int layout(const std::uint8_t* data, std::size_t size);
 int jpeg(const std::uint8_t* data, std::size_t size);
+// The port helper's request reader; needs no initialize().
+int portio(const std::uint8_t* data, std::size_t size);
 
 // Reports the broken invariant and aborts.
 [[noreturn]] void fail(const char* what);

@@ -1,5 +1,6 @@
 #include "PortIO.h"
 
+#include "HelperPorts.h"
 #include "RealPorts.h"
 #include "TickCounter.h"
 
@@ -15,6 +16,8 @@ class AbsentPorts : public PortBackend {
 public:
     std::uint16_t in(std::uint16_t) override { return kDriverAbsent; }
     void out(std::uint16_t, std::uint8_t) override {}
+    void open(std::uint16_t, std::function<void(const QString&)> done) override { done(noPortAccessReason()); }
+    QString writeError() const override { return noPortAccessReason(); }
 };
 
 // The simulated card of a whole process run; keeps its dump in a file for outside checks.
@@ -62,7 +65,16 @@ std::unique_ptr<PortBackend> chooseBackend()
     }
     if (mode == QLatin1String("absent"))
         return std::make_unique<AbsentPorts>();
-    return std::make_unique<RealPorts>();
+    if (mode == QLatin1String("helper"))
+        return std::make_unique<HelperPorts>(HelperPorts::helperPath(), HelperPorts::Launch::Pkexec);
+    if (mode == QLatin1String("helper-simulate"))
+        return std::make_unique<HelperPorts>(HelperPorts::helperPath(), HelperPorts::Launch::Simulate,
+                                             qEnvironmentVariable("KELDO_PORTIO_LOG"));
+    auto real = std::make_unique<RealPorts>();
+    // The window's own process holds no port privilege unless it was started with it.
+    if (real->hasAccess() || !HelperPorts::installed())
+        return real;
+    return std::make_unique<HelperPorts>(HelperPorts::installedHelperPath(), HelperPorts::Launch::Pkexec);
 }
 
 PortBackend* g_override = nullptr;
@@ -73,6 +85,16 @@ QString hex(unsigned value, int digits)
 }
 
 } // namespace
+
+QString noPortAccessReason()
+{
+    return QStringLiteral("this machine gives no access to I/O ports");
+}
+
+void PortBackend::open(std::uint16_t, std::function<void(const QString&)> done)
+{
+    done(QString());
+}
 
 std::uint16_t InPortB(std::uint16_t port)
 {
@@ -119,12 +141,23 @@ void SimulatedCard::out(std::uint16_t port, std::uint8_t value)
 {
     m_accesses.append({true, port, value, TickCounter::now()});
     // Without a driver the library is still called, but nothing reaches the card.
+    m_lastDropped = !m_driverLoaded;
     if (!m_driverLoaded)
         return;
     if (port == static_cast<std::uint16_t>(m_controlBase + 1))
         m_index = value;
     else if (port == static_cast<std::uint16_t>(m_controlBase + 2))
         m_registers[m_index] = value;
+}
+
+void SimulatedCard::open(std::uint16_t, std::function<void(const QString&)> done)
+{
+    done(m_driverLoaded ? QString() : noPortAccessReason());
+}
+
+QString SimulatedCard::writeError() const
+{
+    return m_lastDropped ? noPortAccessReason() : QString();
 }
 
 QString SimulatedCard::dump() const

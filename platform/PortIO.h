@@ -1,12 +1,15 @@
 #pragma once
-// Port-I/O library. The backend is chosen at the first call: the simulated card when the
-// library's own variable KELDO_PORTIO=simulate is set, otherwise real ports through
-// /dev/port or ioperm(); when neither is allowed the driver counts as absent.
+// Port-I/O library. The backend is chosen at the first call, from the library's own variable
+// KELDO_PORTIO: "simulate" gives the simulated card, "helper" the privileged helper started
+// through pkexec, "helper-simulate" that helper run directly on its simulated card (path from
+// KELDO_PORTIO_HELPER). Unset: real ports through /dev/port or ioperm() when this process may use
+// them, else the helper when it and its polkit policy are installed; else the driver is absent.
 
 #include <QList>
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 // Reads one byte; 0xAA55 (which no byte can give) means no port access is available.
 std::uint16_t InPortB(std::uint16_t port);
@@ -15,11 +18,20 @@ void OutPortB(std::uint16_t port, std::uint8_t value);
 
 inline constexpr std::uint16_t kDriverAbsent = 0xAA55;
 
+// Why writes cannot reach the card when the process has neither port access nor the helper.
+QString noPortAccessReason();
+
 class PortBackend {
 public:
     virtual ~PortBackend() = default;
     virtual std::uint16_t in(std::uint16_t port) = 0;
     virtual void out(std::uint16_t port, std::uint8_t value) = 0;
+    // Makes the card's two registers (controlBase + 1, + 2) writable. Calls done("") when they
+    // are, done(why) when not; may call back later (an authentication prompt) but never blocks
+    // the event loop. The default is ready at once.
+    virtual void open(std::uint16_t controlBase, std::function<void(const QString& error)> done);
+    // Why the last out() did not reach its port; empty when it did.
+    virtual QString writeError() const { return {}; }
 };
 
 namespace PortIO {
@@ -43,6 +55,8 @@ public:
 
     std::uint16_t in(std::uint16_t port) override;
     void out(std::uint16_t port, std::uint8_t value) override;
+    void open(std::uint16_t controlBase, std::function<void(const QString& error)> done) override;
+    QString writeError() const override;
 
     // When false the library answers as if the driver were not loaded.
     void setDriverLoaded(bool loaded) { m_driverLoaded = loaded; }
@@ -58,6 +72,7 @@ public:
 private:
     std::uint16_t m_controlBase;
     bool m_driverLoaded = true;
+    bool m_lastDropped = false;
     std::uint8_t m_index = 0;
     std::array<std::uint8_t, 256> m_registers{};
     QList<Access> m_accesses;

@@ -1,5 +1,7 @@
 #include "RealPorts.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -61,15 +63,29 @@ std::uint16_t RealPorts::in(std::uint16_t port)
 #endif
 }
 
+void RealPorts::open(std::uint16_t controlBase, std::function<void(const QString&)> done)
+{
+    const auto index = static_cast<std::uint16_t>(controlBase + 1);
+    const auto data = static_cast<std::uint16_t>(controlBase + 2);
+    done(m_fd >= 0 || (granted(index) && granted(data)) ? QString() : noPortAccessReason());
+}
+
 void RealPorts::out(std::uint16_t port, std::uint8_t value)
 {
+    m_writeError.clear();
     if (m_fd >= 0) {
-        (void)::pwrite(m_fd, &value, 1, port);
+        if (::pwrite(m_fd, &value, 1, port) != 1)
+            m_writeError = QStringLiteral("the write to port 0x%1 failed: %2")
+                               .arg(QString::number(port, 16).toUpper(), QString::fromLocal8Bit(std::strerror(errno)));
         return;
     }
-    if (!granted(port))
+    if (!granted(port)) {
+        m_writeError = noPortAccessReason();
         return;
+    }
 #if KELDO_HAS_IOPERM
     ::outb(value, port);
+#else
+    m_writeError = noPortAccessReason();
 #endif
 }

@@ -3,6 +3,8 @@
 #include "PortIO.h"
 #include "TickCounter.h"
 
+#include <QPointer>
+
 CardWriter::CardWriter(QObject* parent) : QObject(parent)
 {
     m_timer.setSingleShot(true);
@@ -21,8 +23,44 @@ bool CardWriter::start(std::uint16_t controlBase, const QList<Register>& registe
     }
     m_next = 0;
     m_writing = true;
-    writeNextByte();
+    m_inStart = true;
+    // The library may answer at once or only after an authentication prompt; the event loop
+    // runs meanwhile.
+    const quint64 sequence = ++m_sequence;
+    PortIO::backend().open(controlBase, [self = QPointer<CardWriter>(this), sequence](const QString& error) {
+        if (self && self->m_sequence == sequence && self->m_writing)
+            self->opened(error);
+    });
+    m_inStart = false;
     return true;
+}
+
+void CardWriter::opened(const QString& error)
+{
+    if (!error.isEmpty()) {
+        fail(error);
+        return;
+    }
+    writeNextByte();
+}
+
+void CardWriter::fail(const QString& why)
+{
+    m_timer.stop();
+    // Reported from the event loop, so that a failure at once is not reported inside start();
+    // until then the writer counts as busy.
+    if (m_inStart) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, why] {
+                m_writing = false;
+                emit failed(why);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    m_writing = false;
+    emit failed(why);
 }
 
 void CardWriter::writeNextByte()
@@ -35,6 +73,11 @@ void CardWriter::writeNextByte()
     const Byte& byte = m_bytes.at(m_next++);
     OutPortB(byte.port, byte.value);
     m_writtenAt = TickCounter::now();
+    const QString error = PortIO::backend().writeError();
+    if (!error.isEmpty()) {
+        fail(error);
+        return;
+    }
     // The wait is a timer, so pending events are served at least once before the next byte.
     m_timer.start(static_cast<int>(kWaitMs) + 1);
 }

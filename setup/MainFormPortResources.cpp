@@ -1,7 +1,8 @@
 // Port resources: each port's I/O base address and the shared IRQ are written into the card's
 // control registers (index at control base + 1, data at + 2) in two stages of COMBasePanel:
 // "Configure Port Resources..." shows the address fields, "Use These Resources" has them
-// written by the card writer and finishes when it is done.
+// written by the card writer and finishes when it is done, or reports why the card was not
+// written and stays in the second stage.
 
 #include "HexText.h"
 #include "TMainForm.h"
@@ -206,7 +207,7 @@ void TMainForm::UseButtonClick()
             mask |= static_cast<std::uint8_t>(1u << port);
     registers.append({kLockRtsRegister, mask});
 
-    // The rest follows in writingFinished, once the writer is done.
+    // The rest follows in writingFinished, once the writer is done, or in writingFailed.
     m_writing = true;
     m_writer->start(ControlBaseAddress, registers);
 }
@@ -223,6 +224,23 @@ void TMainForm::writingFinished()
     m_writing = false;
 
     // A close asked for meanwhile was held back until now.
+    if (m_closePending) {
+        m_closePending = false;
+        close();
+    }
+}
+
+void TMainForm::writingFailed(const QString& why)
+{
+    // The original announced success even when no byte reached the card; when the library knows
+    // that the writes failed, the user is told so instead. The panel keeps its second stage and
+    // every choice, so that the user can try again.
+    messageBox(panelMessage(COMBasePanel, QStringLiteral("Card Not Written"),
+                            QStringLiteral("The port resources were not written to the card: ") + why +
+                                QLatin1Char('.'),
+                            MsgButton::Ok, MsgIcon::Stop));
+    m_writing = false;
+
     if (m_closePending) {
         m_closePending = false;
         close();

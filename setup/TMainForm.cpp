@@ -140,6 +140,7 @@ void TMainForm::load(const QString& layoutText)
 
     m_writer = new CardWriter(this);
     connect(m_writer, &CardWriter::finished, this, &TMainForm::writingFinished);
+    connect(m_writer, &CardWriter::failed, this, &TMainForm::writingFailed);
 }
 
 void TMainForm::bindComponents()

@@ -58,7 +58,7 @@ public:
     // LockRTSCheckA .. LockRTSCheckH, port A first.
     std::array<QCheckBox*, 8> LockRTSChecks{};
 
-    // True from the start of the register writes until the closing box has been answered.
+    // True from the start of the register writes until the closing (or error) box has been answered.
     bool writing() const
     {
         return m_writing;
@@ -113,6 +113,7 @@ private:
     int portOfEdit(const QObject* edit) const;
     int portOfUpDown(const QObject* upDown) const;
     void writingFinished();
+    void writingFailed(const QString& why);
 
     std::array<QLineEdit*, 8> m_portEdits{};
     std::array<TUpDown*, 8> m_portUpDowns{};

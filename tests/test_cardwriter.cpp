@@ -70,6 +70,9 @@ private slots:
     void handlersRunBetweenBytesNotInsideThem();
     void secondStartWhileWritingStartsNothing();
     void writerDestroyedWhilePendingWritesNothingMore();
+    void failuresEndTheSequence_data();
+    void failuresEndTheSequence();
+    void writerDestroyedWhileOpeningWritesNothing();
 
 private:
     SimulatedCard m_card;
@@ -213,6 +216,107 @@ void TestCardWriter::writerDestroyedWhilePendingWritesNothingMore()
     for (qsizetype i = writtenBefore; i < writes.size(); ++i)
         QVERIFY(writes.at(i).port == 0x201 || writes.at(i).port == 0x202);
     QCOMPARE(writes.size() - writtenBefore, 20);
+}
+
+namespace {
+
+// The library's answers are scripted: the open, possibly late, and a write that stops reaching the card.
+class ScriptedCard : public SimulatedCard {
+public:
+    QString openError;
+    bool later = false;
+    qsizetype reach = -1;
+    std::function<void(const QString&)> pending;
+
+    void open(std::uint16_t, std::function<void(const QString&)> done) override
+    {
+        if (later)
+            pending = std::move(done);
+        else
+            done(openError);
+    }
+    void out(std::uint16_t port, std::uint8_t value) override
+    {
+        SimulatedCard::out(port, value);
+        ++writes;
+    }
+    QString writeError() const override
+    {
+        return reach >= 0 && writes > reach ? QStringLiteral("the port helper refused a request") : QString();
+    }
+    qsizetype writes = 0;
+};
+
+} // namespace
+
+void TestCardWriter::failuresEndTheSequence_data()
+{
+    QTest::addColumn<QString>("openError");
+    QTest::addColumn<bool>("later");
+    QTest::addColumn<int>("reach");
+    QTest::addColumn<int>("written");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("open refused at once") << QStringLiteral("this machine gives no access to I/O ports") << false
+                                          << -1 << 0 << QStringLiteral("this machine gives no access to I/O ports");
+    QTest::newRow("open refused after a prompt") << QStringLiteral("the authorization was refused or cancelled")
+                                                 << true << -1 << 0
+                                                 << QStringLiteral("the authorization was refused or cancelled");
+    QTest::newRow("open granted after a prompt, every byte written") << QString() << true << -1 << 20 << QString();
+    QTest::newRow("the seventh byte refused") << QString() << false << 6 << 7
+                                              << QStringLiteral("the port helper refused a request");
+    QTest::newRow("the first byte refused") << QString() << false << 0 << 1
+                                            << QStringLiteral("the port helper refused a request");
+}
+
+void TestCardWriter::failuresEndTheSequence()
+{
+    QFETCH(QString, openError);
+    QFETCH(bool, later);
+    QFETCH(int, reach);
+    QFETCH(int, written);
+    QFETCH(QString, why);
+    ScriptedCard card;
+    card.openError = openError;
+    card.later = later;
+    card.reach = reach;
+    PortIO::setBackend(&card);
+    CardWriter writer;
+    QSignalSpy finished(&writer, &CardWriter::finished);
+    QSignalSpy failed(&writer, &CardWriter::failed);
+    QVERIFY(writer.start(0x300, tenRegisters()));
+    // Neither answer comes from inside start().
+    QCOMPARE(finished.size() + failed.size(), 0);
+    QVERIFY(writer.writing());
+    if (later) {
+        QTest::qWait(30);
+        QCOMPARE(card.writes, 0); // nothing before the card is open, the event loop running
+        QVERIFY(card.pending);
+        card.pending(openError);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size() + failed.size(), 1, 5000);
+    QVERIFY(!writer.writing());
+    if (why.isEmpty()) {
+        QCOMPARE(finished.size(), 1);
+    } else {
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed.first().first().toString(), why);
+    }
+    QTest::qWait(50);
+    QCOMPARE(card.writes, written);
+    QCOMPARE(pairsOf(card), expectedWrites(0x300).mid(0, written));
+}
+
+void TestCardWriter::writerDestroyedWhileOpeningWritesNothing()
+{
+    ScriptedCard card;
+    card.later = true;
+    PortIO::setBackend(&card);
+    auto writer = std::make_unique<CardWriter>();
+    QVERIFY(writer->start(0x300, tenRegisters()));
+    writer.reset();
+    card.pending(QString());
+    QTest::qWait(30);
+    QCOMPARE(card.writes, 0);
 }
 
 QTEST_MAIN(TestCardWriter)

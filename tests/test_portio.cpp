@@ -225,6 +225,60 @@ private slots:
         QCOMPARE(quint8(bytes.at(0x302)), quint8(0xFF));
     }
 
+    void openAndWriteError_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<QString>("openError");
+        QTest::addColumn<QString>("writeError");
+        const QString none = QStringLiteral("this machine gives no access to I/O ports");
+        QTest::newRow("simulated card, driver loaded") << QStringLiteral("card") << QString() << QString();
+        QTest::newRow("simulated card, driver not loaded") << QStringLiteral("no driver") << none << none;
+        QTest::newRow("real ports, every grant refused") << QStringLiteral("refused") << none << none;
+        QTest::newRow("real ports, only the index port granted") << QStringLiteral("index only") << none << none;
+    }
+
+    void openAndWriteError()
+    {
+        QFETCH(QString, backend);
+        QFETCH(QString, openError);
+        QFETCH(QString, writeError);
+        SimulatedCard card;
+        card.setDriverLoaded(backend != QLatin1String("no driver"));
+        RealPorts::Probes probes;
+        probes.openDevPort = [] { return -1; };
+        // Never grants the data port: a granted port would execute real port instructions.
+        probes.grantPort = [&](std::uint16_t port) { return backend == QLatin1String("index only") && port == 0x301; };
+        RealPorts ports(probes);
+        const bool real = backend == QLatin1String("refused") || backend == QLatin1String("index only");
+        PortBackend& chosen = real ? static_cast<PortBackend&>(ports) : card;
+        QString answer = QStringLiteral("no answer");
+        chosen.open(0x300, [&](const QString& error) { answer = error; });
+        QCOMPARE(answer, openError);
+        QCOMPARE(chosen.writeError(), QString()); // nothing written yet
+        chosen.out(0x302, 0x7F);
+        QCOMPARE(chosen.writeError(), writeError);
+    }
+
+    void realPortsWriteErrorThroughAPortFile()
+    {
+        // A port file that refuses writes stands for a /dev/port write that fails.
+        const QString path = m_dir.filePath(QStringLiteral("readonly-port"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(0x400, '\0'));
+        }
+        RealPorts::Probes probes;
+        probes.openDevPort = [&] { return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC); };
+        RealPorts ports(probes);
+        QString answer = QStringLiteral("no answer");
+        ports.open(0x300, [&](const QString& error) { answer = error; });
+        QCOMPARE(answer, QString());
+        ports.out(0x301, 1);
+        QVERIFY2(ports.writeError().startsWith(QLatin1String("the write to port 0x301 failed: ")),
+                 qPrintable(ports.writeError()));
+    }
+
     void tickCounter_data()
     {
         QTest::addColumn<uint>("start");

@@ -40,6 +40,39 @@ const QString kAfterWritingText = QStringLiteral("The resources have been writte
                                                  "need to shut down the stack, remove the DF jumper, "
                                                  "and start back up. Your card will then be ready for use!");
 
+// A card whose port-I/O library fails: when it is opened (at once or after a while, as an
+// authentication prompt would), or once some bytes have been written.
+class FailingCard : public SimulatedCard {
+public:
+    QString openError;
+    bool openAnswersLater = false;
+    qsizetype writesThatReach = -1; // -1: every write reaches the card
+    QString lostReason = QStringLiteral("the port helper ended unexpectedly");
+
+    void open(std::uint16_t, std::function<void(const QString&)> done) override
+    {
+        ++opens;
+        if (openAnswersLater)
+            QTimer::singleShot(30, [done, error = openError] { done(error); });
+        else
+            done(openError);
+    }
+    void out(std::uint16_t port, std::uint8_t value) override
+    {
+        SimulatedCard::out(port, value);
+        ++m_writes;
+    }
+    QString writeError() const override
+    {
+        return writesThatReach >= 0 && m_writes > writesThatReach ? lostReason : QString();
+    }
+
+    int opens = 0;
+
+private:
+    qsizetype m_writes = 0;
+};
+
 // Port addresses A..H used by the full-sequence tests.
 constexpr std::array<int, 8> kAddresses = {0x100, 0x2F8, 0x3F8, 0x200, 0x208, 0x300, 0x3E8, 0x110};
 
@@ -171,6 +204,9 @@ private slots:
     void secondStageTabOrder_data();
     void keyboardGoesOnAtPortA();
     void secondStageTabOrder();
+    void writeFailureIsReported_data();
+    void writeFailureIsReported();
+    void closeDuringFailedWriteStillCloses();
 };
 
 void TestPortResources::configureShowsSecondStage()
@@ -691,6 +727,100 @@ void TestPortResources::keyboardGoesOnAtPortA()
     QCOMPARE(f.BaseEditA->text(), QStringLiteral("***"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
     QCOMPARE(f.BaseEditA->text(), QStringLiteral("3F8"));
+}
+
+void TestPortResources::writeFailureIsReported_data()
+{
+    QTest::addColumn<QString>("openError");
+    QTest::addColumn<bool>("later");
+    QTest::addColumn<int>("writesThatReach");
+    QTest::addColumn<int>("writesTried");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no port access at all")
+        << QStringLiteral("this machine gives no access to I/O ports") << false << -1 << 0
+        << QStringLiteral("The port resources were not written to the card: this machine gives no access to I/O ports.");
+    QTest::newRow("authorization refused after the prompt")
+        << QStringLiteral("the authorization was refused or cancelled") << true << -1 << 0
+        << QStringLiteral("The port resources were not written to the card: the authorization was refused or cancelled.");
+    QTest::newRow("the first byte does not reach its port")
+        << QString() << false << 0 << 1
+        << QStringLiteral("The port resources were not written to the card: the port helper ended unexpectedly.");
+    QTest::newRow("the helper dies after five bytes")
+        << QString() << true << 5 << 6
+        << QStringLiteral("The port resources were not written to the card: the port helper ended unexpectedly.");
+}
+
+void TestPortResources::writeFailureIsReported()
+{
+    QFETCH(QString, openError);
+    QFETCH(bool, later);
+    QFETCH(int, writesThatReach);
+    QFETCH(int, writesTried);
+    QFETCH(QString, text);
+    FailingCard card;
+    card.openError = openError;
+    card.openAnswersLater = later;
+    card.writesThatReach = writesThatReach;
+    MainFormHarness h(&card);
+    TMainForm& f = *h.form;
+    configure(h);
+    chooseAddresses(h, kAddresses);
+    f.IRQCombo->setCurrentIndex(3);
+    h.messages.shown.clear();
+
+    use(h);
+
+    QCOMPARE(card.opens, 1);
+    QCOMPARE(h.messages.shown.size(), 2);
+    QCOMPARE(h.messages.shown.at(0).caption, QStringLiteral("Confirmation"));
+    QCOMPARE(h.messages.shown.at(0).text, kBeforeWritingText);
+    verifyPanelMessage(h, h.messages.shown.at(1), QStringLiteral("Card Not Written"), text, MsgButton::Ok,
+                       MsgIcon::Stop);
+    // The panel keeps its second stage and every choice; nothing further is written.
+    QCOMPARE(stage(f), 2);
+    for (int i = 0; i < 8; ++i)
+        QCOMPARE(upDowns(f)[static_cast<std::size_t>(i)]->position(), kAddresses[static_cast<std::size_t>(i)]);
+    QCOMPARE(f.IRQCombo->currentIndex(), 3);
+    QTest::qWait(100);
+    QList<Write> tried;
+    for (const auto& access : card.accesses())
+        if (access.write)
+            tried.append({access.port, access.value});
+    QCOMPARE(tried, expectedSequence(0x300, kAddresses, 5, 0x00).mid(0, writesTried));
+    QCOMPARE(h.messages.shown.size(), 2);
+
+    // A second try once the library works again writes everything.
+    card.openError.clear();
+    card.writesThatReach = -1;
+    card.clear();
+    use(h);
+    QCOMPARE(h.messages.shown.last().text, kAfterWritingText);
+    QCOMPARE(stage(f), 1);
+}
+
+void TestPortResources::closeDuringFailedWriteStillCloses()
+{
+    FailingCard card;
+    card.openError = QStringLiteral("the authorization was refused or cancelled");
+    card.openAnswersLater = true;
+    MainFormHarness h(&card);
+    TMainForm& f = *h.form;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    configure(h);
+    chooseAddresses(h, kAddresses);
+    f.IRQCombo->setCurrentIndex(9);
+    bool openAfterClose = false;
+    QTimer::singleShot(0, &f, [&] {
+        f.Exit2->trigger();
+        openAfterClose = f.isVisible();
+    });
+    use(h);
+    QVERIFY(openAfterClose);
+    QCOMPARE(h.messages.shown.last().caption, QStringLiteral("Card Not Written"));
+    QVERIFY(!f.isVisible());
+    for (const auto& box : h.messages.shown)
+        QVERIFY(box.text != kAfterWritingText);
 }
 
 QTEST_MAIN(TestPortResources)

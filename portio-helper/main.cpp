@@ -1,0 +1,148 @@
+// setup-portio: the only part of the project that holds port privilege. It asks the kernel for
+// the card's two ports, drops root and every capability, then performs only the writes that
+// HelperProtocol allows, one request per line. See HelperProtocol.h for the language.
+
+#include "HelperProtocol.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <grp.h>
+#include <linux/capability.h>
+#include <pwd.h>
+#include <sys/io.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace PortioHelper;
+
+constexpr uid_t kNobody = 65534;
+
+[[noreturn]] void refuseAndExit(const std::string& why, int status)
+{
+    std::printf("refused: %s\n", why.c_str());
+    std::fflush(stdout);
+    std::exit(status);
+}
+
+// PKEXEC_UID names the user who asked; root or an unknown uid falls back to nobody.
+uid_t targetUser()
+{
+    const char* text = std::getenv("PKEXEC_UID");
+    if (text == nullptr || *text == '\0')
+        return kNobody;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long uid = std::strtoul(text, &end, 10);
+    if (errno != 0 || *end != '\0' || text[0] < '0' || text[0] > '9' || uid == 0 || uid > 0xFFFFFFFEul)
+        return kNobody;
+    if (getpwuid(static_cast<uid_t>(uid)) == nullptr)
+        return kNobody;
+    return static_cast<uid_t>(uid);
+}
+
+bool capabilitiesEmpty(bool clearFirst)
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    // Lowering to nothing is always permitted; it also covers file capabilities without root.
+    if (clearFirst && syscall(SYS_capset, &header, data) != 0)
+        return false;
+    if (syscall(SYS_capget, &header, data) != 0)
+        return false;
+    for (const auto& d : data)
+        if (d.effective != 0 || d.permitted != 0 || d.inheritable != 0)
+            return false;
+    return true;
+}
+
+// Returns an empty string on success, else why privilege could not be dropped.
+std::string dropPrivilege()
+{
+    uid_t ruid, euid, suid;
+    if (getresuid(&ruid, &euid, &suid) != 0)
+        return std::string("getresuid: ") + std::strerror(errno);
+    if (ruid == 0 || euid == 0 || suid == 0) {
+        const uid_t uid = targetUser();
+        const passwd* pw = getpwuid(uid);
+        const gid_t gid = pw != nullptr ? pw->pw_gid : kNobody;
+        if (setgroups(0, nullptr) != 0)
+            return std::string("setgroups: ") + std::strerror(errno);
+        if (setresgid(gid, gid, gid) != 0)
+            return std::string("setresgid: ") + std::strerror(errno);
+        if (setresuid(uid, uid, uid) != 0)
+            return std::string("setresuid: ") + std::strerror(errno);
+        if (setuid(0) == 0)
+            return "root could be regained";
+        if (getresuid(&ruid, &euid, &suid) != 0 || ruid == 0 || euid == 0 || suid == 0)
+            return "still root";
+    }
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
+        return std::string("no_new_privs: ") + std::strerror(errno);
+    if (!capabilitiesEmpty(true))
+        return "capabilities remain";
+    return {};
+}
+
+// Reads one line without its newline; stops early past the length limit so that a flood is
+// refused without being buffered. False at end of input with nothing read.
+bool readLine(std::string& line)
+{
+    line.clear();
+    int c;
+    while ((c = std::getchar()) != EOF) {
+        if (c == '\n')
+            return true;
+        line.push_back(static_cast<char>(c));
+        if (line.size() > kMaxLineLength)
+            return true;
+    }
+    return !line.empty();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const CommandLine command = parseCommandLine(argc, argv);
+    if (!command.ok)
+        refuseAndExit(command.why, 2);
+    const std::uint16_t indexPort = static_cast<std::uint16_t>(command.base + 1);
+    const std::uint16_t dataPort = static_cast<std::uint16_t>(command.base + 2);
+
+    if (!command.simulate && ioperm(indexPort, 2, 1) != 0)
+        refuseAndExit("no access to ports " + portText(indexPort) + "-" + portText(dataPort) + ": " +
+                          std::strerror(errno),
+                      3);
+    if (const std::string why = dropPrivilege(); !why.empty())
+        refuseAndExit("cannot drop privilege: " + why, 3);
+
+    std::printf("ready\n");
+    std::fflush(stdout);
+
+    std::string line;
+    while (readLine(line)) {
+        const Verdict verdict = parseRequest(line, command.base);
+        if (!verdict.ok)
+            refuseAndExit(verdict.why, 1);
+        // Checked again right at the write, whatever the validator says.
+        if (verdict.port != indexPort && verdict.port != dataPort)
+            std::abort();
+        if (!command.simulate)
+            outb(verdict.value, verdict.port);
+        std::printf("ok\n");
+        std::fflush(stdout);
+        if (command.simulate) {
+            std::fprintf(stderr, "wrote %s %s\n", portText(verdict.port).c_str(),
+                         byteText(verdict.value).c_str());
+            std::fflush(stderr);
+        }
+    }
+    return 0;
+}

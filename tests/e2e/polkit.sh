@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# The whole chain as root: a private system bus and polkitd started here, the helper's policy
+# where polkitd reads it, and the program's helper backend running the real pkexec to the
+# helper on its simulated card (a wrapper adds --simulate; no port is ever written). Exits 77
+# (skipped) with the reason when the machine cannot host the chain.
+SETUP=$1
+OUT=$2
+set -u
+TESTS=$(cd "$(dirname "$SETUP")/../tests" && pwd)
+HELPER=$(cd "$(dirname "$SETUP")/../portio-helper" && pwd)/setup-portio
+SRC=$(cd "$(dirname "$0")/../.." && pwd)
+mkdir -p "$OUT"
+skip() { echo "polkit: SKIPPED: $*"; exit 77; }
+
+[ "$(id -u)" -eq 0 ] || skip "needs root, to start the system bus and polkitd"
+for tool in pkexec dbus-daemon /usr/lib/polkit-1/polkitd; do
+  command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/install-deps.sh installs it)"
+done
+# pkexec clears its environment before it asks polkit, so it reaches only the standard socket.
+SOCKET=/run/dbus/system_bus_socket
+[ -e "$SOCKET" ] && skip "a system bus already runs at $SOCKET; this test does not touch a real one"
+POLICY=/usr/share/polkit-1/actions/org.trellis.setup.portio.policy
+[ -e "$POLICY" ] && skip "$POLICY is installed already; this test does not replace it"
+
+WORK=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -f "$POLICY" "$SOCKET"
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# The wrapper stands at the policy's exec path and can only run the helper on its simulated card.
+WRAPPER=$WORK/setup-portio-simulated
+REPORTS=$OUT/helper-reports.log
+rm -f "$REPORTS"
+printf '#!/bin/sh\nexec %s --simulate "$@" 2>>%s\n' "$HELPER" "$REPORTS" >"$WRAPPER"
+chmod 755 "$WRAPPER"
+sed "s|@SETUP_PORTIO_PATH@|$WRAPPER|" "$SRC/resources/org.trellis.setup.portio.policy.in" >"$POLICY"
+
+cat >"$WORK/bus.conf" <<EOF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>system</type>
+  <listen>unix:path=$SOCKET</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow user="*"/>
+    <allow own="*"/>
+    <allow send_destination="*"/>
+    <allow receive_sender="*"/>
+  </policy>
+</busconfig>
+EOF
+mkdir -p /run/dbus
+dbus-daemon --config-file="$WORK/bus.conf" --nofork --nopidfile >"$OUT/dbus.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do [ -S "$SOCKET" ] && break; sleep 0.1; done
+[ -S "$SOCKET" ] || skip "the private system bus did not start: $(tail -n 3 "$OUT/dbus.log")"
+
+DBUS_SYSTEM_BUS_ADDRESS=unix:path=$SOCKET /usr/lib/polkit-1/polkitd --no-debug >"$OUT/polkitd.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do
+  dbus-send --system --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
+    string:org.freedesktop.PolicyKit1 2>/dev/null | grep -q 'boolean true' && break
+  sleep 0.1
+done
+kill -0 "${pids[1]}" 2>/dev/null || skip "polkitd did not start: $(tail -n 3 "$OUT/polkitd.log")"
+
+# The chain itself: pkexec asks polkitd (root needs no password), then runs the wrapper.
+KELDO_PORTIO_POLKIT_TEST=1 KELDO_PORTIO_HELPER=$WRAPPER KELDO_PORTIO_POLKIT_POLICY=$POLICY \
+  QT_QPA_PLATFORM=offscreen "$TESTS/test_helperports" throughRealPkexec >"$OUT/test.log" 2>&1
+rc=$?
+cat "$OUT/test.log"
+[ $rc -eq 0 ] || { echo "polkit: the helper backend through pkexec failed"; exit 1; }
+grep -q '^PASS.*throughRealPkexec' "$OUT/test.log" || { echo "polkit: the chain was not run"; exit 1; }
+count=$(grep -c '^wrote 0x30[12] ' "$REPORTS")
+[ "$count" -eq 20 ] || { echo "polkit: the helper reported $count writes, expected 20"; exit 1; }
+echo "polkit: passed"
