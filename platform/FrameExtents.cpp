@@ -125,9 +125,19 @@ bool x11Extents(QWidget* window, bool ask, QMargins* margins)
     return found;
 }
 
+bool onX11()
+{
+    return x11Connection() != nullptr;
+}
+
 #else
 
 bool x11Extents(QWidget*, bool, QMargins*)
+{
+    return false;
+}
+
+bool onX11()
 {
     return false;
 }
@@ -142,7 +152,9 @@ bool current(QWidget* window, QMargins* margins)
 {
     QMargins found;
     bool known = x11Extents(window, false, &found);
-    if (!known && window->isVisible() && window->frameGeometry() != window->geometry()) {
+    // On X11 the window manager's extents are the truth: Qt's frame geometry rounds a frame of
+    // odd device pixels up at a scale factor, which would make a window smaller than its minimum.
+    if (!known && !onX11() && window->isVisible() && window->frameGeometry() != window->geometry()) {
         const QRect outer = window->frameGeometry();
         const QRect inner = window->geometry();
         found = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
