@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A keyboard user in the "Port Resources" popup: "Configure Port Resources..." asks with the
 # "Access Warning" box; after Return the popup is the active window again, the Up arrow changes
-# port A's address, and the card is untouched. The tab order itself is checked offscreen.
+# port A's address, and the card is untouched. Then the keyboard alone fills the second stage:
+# Tab walks port A to H, the IRQ list and "Use These Resources" in the layout's order.
 SETUP=$1
 OUT=$2
 source "$(dirname "$0")/xsession.bash"
@@ -65,6 +66,20 @@ xdotool key Return
 xs_gone "Invalid Setting" 10 || xs_fail "Return did not close the Invalid Setting box"
 xs_wait "active_is $resources" 10 ||
   xs_fail "after the second box the active window is $(xdotool getactivewindow), not the Port Resources popup"
+
+# Tab from port A through port H, the IRQ list and "Use These Resources", choosing as it goes: a
+# wrong order leaves a port at "***" or the IRQ unchosen ("Invalid Setting"), or presses another
+# button. Space on "Use These Resources" then asks for the confirmation, answered with Escape.
+xs_click $((PX + 32 + 20)) $((PY + 22 + 10)) # port A's edit
+for port in B C D E F G H; do xdotool key Tab Up; done
+xdotool key Tab Down Tab space
+confirm=$(xs_popup "Confirmation")
+xs_shot 04-confirmation
+xs_wait "active_is $confirm" 10 || xs_fail "the Confirmation box is not the active window"
+xdotool key Escape
+xs_gone "Confirmation" 10 || xs_fail "Escape did not close the Confirmation box"
+xs_wait "active_is $resources" 10 || xs_fail "after the confirmation the Port Resources popup is not active"
+! grep -q '^W' "$CARD" 2>/dev/null || xs_fail "the card was written after Cancel: $(grep '^W' "$CARD" | head -n 3)"
 
 xs_exit_by_file_menu "$pid" "$MX" "$MY"
 echo "focus: passed"
