@@ -8,6 +8,7 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick openbox
   weston xwayland qt6-wayland
   clang-14 libclang-rt-14-dev libbenchmark-dev time
+  valgrind # bench/run.sh only
 )
 
 missing=()
