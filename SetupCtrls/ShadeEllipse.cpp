@@ -3,8 +3,8 @@
 #include <QImage>
 
 #include <algorithm>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -133,7 +133,8 @@ std::size_t shadeSpan(QRgb* line, const WeightMap& map, int y, std::size_t at, f
             pixel = qRgba(255, 255, 255, qAlpha(pixel));
         const float w = map.weight[at];
         if (w == kInnerWeight) {
-            line[x] = qRgba(inner.r[qRed(pixel)], inner.g[qGreen(pixel)], inner.b[qBlue(pixel)], qAlpha(pixel));
+            line[x] =
+                qRgba(inner.r[qRed(pixel)], inner.g[qGreen(pixel)], inner.b[qBlue(pixel)], qAlpha(pixel));
             continue;
         }
         const float a = w * strength;
@@ -208,12 +209,14 @@ void ShadeEllipse(QImage& image, float strength, TColor color, bool glow)
             row.white.clear();
             addRow(row, y);
             // The row map holds this single row, as its row 0.
-            shadeSpan(reinterpret_cast<QRgb*>(image.scanLine(y)), row, 0, 0, strength, tintR, tintG, tintB, inner);
+            shadeSpan(reinterpret_cast<QRgb*>(image.scanLine(y)), row, 0, 0, strength, tintR, tintG, tintB,
+                      inner);
         }
         return;
     }
     const WeightMap& map = weightMap(maxX, maxY, glow);
     std::size_t at = 0;
     for (int y = 0; y <= maxY; ++y)
-        at = shadeSpan(reinterpret_cast<QRgb*>(image.scanLine(y)), map, y, at, strength, tintR, tintG, tintB, inner);
+        at = shadeSpan(reinterpret_cast<QRgb*>(image.scanLine(y)), map, y, at, strength, tintR, tintG, tintB,
+                       inner);
 }

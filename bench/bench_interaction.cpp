@@ -23,13 +23,13 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QList>
 #include <QObject>
 #include <QPoint>
-#include <QComboBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -298,7 +298,8 @@ public:
             while (!m_stop) {
                 const auto posted = Clock::now();
                 QTimer::singleShot(0, m_receiver, [this, posted] {
-                    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - posted).count();
+                    const double ms =
+                        std::chrono::duration<double, std::milli>(Clock::now() - posted).count();
                     m_longestMs = std::max(m_longestMs, ms);
                 });
                 std::this_thread::sleep_for(std::chrono::milliseconds(kPeriodMs));
@@ -373,7 +374,8 @@ void BM_CardWrite(benchmark::State& state)
             QCoreApplication::processEvents(); // timers posted before the stop
             state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
             longest = std::max(longest, probe.longestMs());
-            if (messages.shown.size() != 2 || messages.shown.first().caption != QStringLiteral("Confirmation") ||
+            if (messages.shown.size() != 2 ||
+                messages.shown.first().caption != QStringLiteral("Confirmation") ||
                 messages.shown.last().caption != QStringLiteral("Confirmation"))
                 throw std::runtime_error("the write did not go from the confirmation to the closing box");
         }
