@@ -3,11 +3,14 @@
 //     started form until the group's popup, built on that first use, has been painted;
 //   - hover to popup, shown again: the same with the popup already built (closed by leaving);
 //   - a full repaint of the shown, maximised main window;
-//   - a repaint of one jumper glyph, counting reallocations of its picture (should be none).
+//   - a repaint of one jumper glyph, counting reallocations of its picture (should be none);
+//   - the card write: "Use These Resources" confirmed, until the closing box, on the simulated
+//     card, with the longest delay of a zero-time timer posted every few ms meanwhile.
 // Times are wall-clock per iteration; the hover cases time themselves (manual time) so that
 // building and starting the form, or moving the mouse away, is not counted.
 
 #include "PortIO.h"
+#include "ScriptedMessageService.h"
 #include "StartupState.h"
 #include "TBoardHighlight.h"
 #include "THelpForm.h"
@@ -15,24 +18,30 @@
 #include "TPopupForm.h"
 #include "TSetupSupporter.h"
 #include "TTwoJumper.h"
+#include "TUpDown.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QList>
 #include <QObject>
 #include <QPoint>
+#include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <exception>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -276,6 +285,108 @@ void BM_GlyphRepaint(benchmark::State& state)
 BENCHMARK(BM_GlyphRepaint)
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(0.1)
+    ->Repetitions(15)
+    ->ComputeStatistics("max", maxOf);
+
+// Posts a zero-time timer to the GUI thread every few ms from a thread of its own, so that a
+// blocked event loop cannot hold the posting back, and keeps the longest wait until one ran.
+class QueuedDelayProbe {
+public:
+    explicit QueuedDelayProbe(QObject* receiver) : m_receiver(receiver)
+    {
+        m_thread = std::thread([this] {
+            while (!m_stop) {
+                const auto posted = Clock::now();
+                QTimer::singleShot(0, m_receiver, [this, posted] {
+                    const double ms =
+                        std::chrono::duration<double, std::milli>(Clock::now() - posted).count();
+                    m_longestMs = std::max(m_longestMs, ms);
+                });
+                std::this_thread::sleep_for(std::chrono::milliseconds(kPeriodMs));
+            }
+        });
+    }
+    ~QueuedDelayProbe() { stop(); }
+    QueuedDelayProbe(const QueuedDelayProbe&) = delete;
+    QueuedDelayProbe& operator=(const QueuedDelayProbe&) = delete;
+
+    void stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    // Read on the GUI thread, where the timers run.
+    double longestMs() const { return m_longestMs; }
+
+    static constexpr int kPeriodMs = 3;
+
+private:
+    QObject* m_receiver;
+    std::atomic<bool> m_stop{false};
+    double m_longestMs = 0.0;
+    std::thread m_thread;
+};
+
+// Port resources chosen as a user would: the second stage, eight addresses and an IRQ.
+void configurePorts(TMainForm& form)
+{
+    constexpr int kAddresses[] = {0x100, 0x2F8, 0x3F8, 0x200, 0x208, 0x300, 0x3E8, 0x110};
+    const TUpDown* const upDowns[] = {form.BaseUDA, form.BaseUDB, form.BaseUDC, form.BaseUDD,
+                                      form.BaseUDE, form.BaseUDF, form.BaseUDG, form.BaseUDH};
+    form.ConfigButton->click();
+    for (int i = 0; i < 8; ++i) {
+        auto* upDown = const_cast<TUpDown*>(upDowns[i]);
+        // Come from below, so that an up-down already there still takes the address.
+        if (upDown->position() == kAddresses[i])
+            upDown->setPosition(kAddresses[i] - 8);
+        upDown->setPosition(kAddresses[i]);
+    }
+    form.IRQCombo->setCurrentIndex(3);
+}
+
+void BM_CardWrite(benchmark::State& state)
+{
+    reportingFailures(state, [&] {
+        StartedForm started;
+        TMainForm& form = *started.form;
+        ScriptedMessageService messages;
+        bool closingBox = false;
+        // The first box asks for confirmation (answered Ok, its first button); the closing box
+        // tells the card has been written.
+        messages.responder = [&](const MessageRequest& request) {
+            if (request.icon == MsgIcon::Information)
+                closingBox = true;
+            return MsgButton::Ok;
+        };
+        double longest = 0.0;
+        for (auto _ : state) {
+            configurePorts(form);
+            closingBox = false;
+            messages.shown.clear();
+            QObject receiver;
+            QueuedDelayProbe probe(&receiver);
+            const auto begin = Clock::now();
+            form.UseButton->click();
+            StartedForm::waitUntil([&] { return closingBox; });
+            const auto end = Clock::now();
+            probe.stop();
+            QCoreApplication::processEvents(); // timers posted before the stop
+            state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
+            longest = std::max(longest, probe.longestMs());
+            if (messages.shown.size() != 2 ||
+                messages.shown.first().caption != QStringLiteral("Confirmation") ||
+                messages.shown.last().caption != QStringLiteral("Confirmation"))
+                throw std::runtime_error("the write did not go from the confirmation to the closing box");
+        }
+        state.counters["longest_queued_delay_ms"] = benchmark::Counter(longest);
+    });
+}
+// One write per repetition: the median is that of single writes.
+BENCHMARK(BM_CardWrite)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
     ->Repetitions(15)
     ->ComputeStatistics("max", maxOf);
 

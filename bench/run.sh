@@ -9,7 +9,10 @@
 # in turn, each batch of $BATCH starts under one /usr/bin/time -v. Wall time per start is the
 # batch's elapsed time divided by $BATCH (its clock has 10 ms steps); peak memory is the largest
 # resident set of any start in the batch. Both are compared as medians over the batches.
-# Interaction: the Google Benchmark binary bench_interaction (hover to popup, repaints).
+# Instructions: both programs once more under valgrind's callgrind, counting every instruction from
+# process start to the same moment; unlike time, the count does not drift with the machine's load.
+# Interaction: the Google Benchmark binary bench_interaction (hover to popup, repaints, the card
+# write with the longest delay of a queued event meanwhile).
 #
 # Headless: QT_QPA_PLATFORM=offscreen on the test screen (1280 x 1024), KELDO_PORTIO=simulate.
 # Builds Release into $BUILD_DIR (default build-bench at the top of the tree) when needed.
@@ -21,15 +24,20 @@ RUNS=${1:-15}
 BATCH=20
 JOBS=${JOBS:-2}
 
-# Goals: start-up and memory as ratios to the minimal program, the rest in ms.
-GOAL_STARTUP_RATIO=1.5
-GOAL_MEMORY_RATIO=1.3
+# Goals: instructions, start-up and memory as ratios to the minimal program, the rest in ms.
+GOAL_INSTRUCTION_RATIO=1.5
+GOAL_STARTUP_RATIO=1.3
+GOAL_MEMORY_RATIO=1.15
+GOAL_WRITE_MIN_MS=200
+GOAL_WRITE_MAX_MS=230
+GOAL_WRITE_DELAY_MS=20
 GOAL_HOVER_FIRST_MS=16
 GOAL_HOVER_AGAIN_MS=5
 GOAL_REPAINT_MS=5
 
 die() { echo "run.sh: $*" >&2; exit 1; }
 [[ -x /usr/bin/time ]] || die "/usr/bin/time is missing (Debian package 'time')"
+command -v valgrind >/dev/null || die "valgrind is missing (Debian package 'valgrind'; scripts/install-deps.sh)"
 [[ $RUNS =~ ^[1-9][0-9]*$ ]] || die "runs must be a positive number, not '$RUNS'"
 
 # --- build -------------------------------------------------------------------------------------
@@ -84,6 +92,19 @@ min_kb=$(cut -d' ' -f2 "$WORK/minimal.txt" | median)
 probe_ms=$(cut -d' ' -f1 "$WORK/probe.txt" | median)
 probe_kb=$(cut -d' ' -f2 "$WORK/probe.txt" | median)
 
+# --- instructions ------------------------------------------------------------------------------
+# One run each: prints the instruction count callgrind collected.
+instructions() {
+  local program=$1 log=$WORK/callgrind.log
+  valgrind --tool=callgrind --callgrind-out-file="$WORK/callgrind.out" --log-file="$log" "$program" \
+    >/dev/null 2>&1 || die "$(basename "$program") failed under callgrind (see valgrind's log)"
+  awk '/Collected :/ { print $NF }' "$log"
+}
+echo "instructions: both programs under callgrind" >&2
+min_ir=$(instructions "$MINIMAL")
+probe_ir=$(instructions "$PROBE")
+[[ -n $min_ir && -n $probe_ir ]] || die "callgrind reported no instruction count"
+
 # --- interaction -------------------------------------------------------------------------------
 echo "interaction: bench_interaction" >&2
 "$INTERACTION" --benchmark_out="$WORK/interaction.json" --benchmark_out_format=json \
@@ -116,24 +137,34 @@ hover_again=$(aggregate BM_HoverToPopupShowAgain median time)
 repaint=$(aggregate BM_MainWindowRepaint median time)
 glyph=$(aggregate BM_GlyphRepaint median time)
 glyph_realloc=$(aggregate BM_GlyphRepaint max reallocations)
+write_ms=$(aggregate BM_CardWrite median time)
+write_delay=$(aggregate BM_CardWrite max longest_queued_delay_ms)
 
 # --- table -------------------------------------------------------------------------------------
 met() { awk -v v="$1" -v g="$2" 'BEGIN { print (v <= g) ? "yes" : "**no**" }'; }
+within() { awk -v v="$1" -v lo="$2" -v hi="$3" 'BEGIN { print (v >= lo && v <= hi) ? "yes" : "**no**" }'; }
+millions() { awk -v v="$1" 'BEGIN { printf "%.1f M", v / 1e6 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
+instruction_ratio=$(ratio "$probe_ir" "$min_ir")
 startup_ratio=$(ratio "$probe_ms" "$min_ms")
 memory_ratio=$(ratio "$probe_kb" "$min_kb")
 cat <<TABLE
 
 | measure | median | goal | met? |
 |---|---|---|---|
+| instructions to first idle, ratio to minimal Qt program | ${instruction_ratio}x ($(millions "$probe_ir") vs $(millions "$min_ir")) | <= ${GOAL_INSTRUCTION_RATIO}x | $(met "$instruction_ratio" "$GOAL_INSTRUCTION_RATIO") |
 | start-up to first idle, ratio to minimal Qt program | ${startup_ratio}x ($(printf '%.1f' "$probe_ms") ms vs $(printf '%.1f' "$min_ms") ms) | <= ${GOAL_STARTUP_RATIO}x | $(met "$startup_ratio" "$GOAL_STARTUP_RATIO") |
 | peak memory at first idle, ratio to minimal Qt program | ${memory_ratio}x ($((probe_kb / 1024)) MB vs $((min_kb / 1024)) MB) | <= ${GOAL_MEMORY_RATIO}x | $(met "$memory_ratio" "$GOAL_MEMORY_RATIO") |
 | hover to popup, first build | ${hover_first} ms | <= ${GOAL_HOVER_FIRST_MS} ms | $(met "$hover_first" "$GOAL_HOVER_FIRST_MS") |
 | hover to popup, showing again | ${hover_again} ms | <= ${GOAL_HOVER_AGAIN_MS} ms | $(met "$hover_again" "$GOAL_HOVER_AGAIN_MS") |
 | full repaint of the main window | ${repaint} ms | <= ${GOAL_REPAINT_MS} ms | $(met "$repaint" "$GOAL_REPAINT_MS") |
 | glyph repaint, surface reallocations | ${glyph} ms, ${glyph_realloc} reallocations | 0 reallocations | $(met "$glyph_realloc" 0) |
+| card write, confirmed to closing box | ${write_ms} ms | ${GOAL_WRITE_MIN_MS} to ${GOAL_WRITE_MAX_MS} ms | $(within "$write_ms" "$GOAL_WRITE_MIN_MS" "$GOAL_WRITE_MAX_MS") |
+| card write, longest delay of a queued event | $(printf '%.1f' "$write_delay") ms | <= ${GOAL_WRITE_DELAY_MS} ms | $(met "$write_delay" "$GOAL_WRITE_DELAY_MS") |
 
-Start-up: median of $RUNS batches of $BATCH starts each, programs in turn. Interaction: medians of 15 repetitions.
-Offscreen 1280 x 1024 screen, simulated card; $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//').
+Instructions: one callgrind run of each program. Start-up: median of $RUNS batches of $BATCH starts each,
+programs in turn. Interaction and card write: medians of 15 repetitions (the queued delay: the largest).
+Offscreen 1280 x 1024 screen, simulated card; $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'),
+load average $(cut -d' ' -f1-3 /proc/loadavg) at the end.
 TABLE

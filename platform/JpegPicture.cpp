@@ -174,6 +174,8 @@ bool JpegPicture::fail(const QString& message)
 void JpegPicture::clear()
 {
     m_image = QImage();
+    m_data = QByteArray();
+    m_size = QSize(0, 0);
     m_scaled = QImage();
     m_error.clear();
     m_warning.clear();
@@ -209,6 +211,8 @@ bool JpegPicture::loadFromData(const QByteArray& data)
 
     clear();
     m_image = decoded;
+    m_size = decoded.size();
+    m_data = data;
     m_warning = QString::fromLocal8Bit(d->err.warning);
     return true;
 }
@@ -226,19 +230,32 @@ bool JpegPicture::loadFromFile(const QString& fileName)
     return loadFromData(data);
 }
 
+const QImage& JpegPicture::image() const
+{
+    if (m_image.isNull() && !m_data.isEmpty()) {
+        JpegPicture again;
+        if (again.loadFromData(m_data))
+            m_image = again.m_image;
+    }
+    return m_image;
+}
+
 void JpegPicture::draw(QPainter& painter, const QRect& target) const
 {
-    if (m_image.isNull() || target.isEmpty())
+    if (isEmpty() || target.isEmpty())
         return;
     const qreal dpr = painter.device() != nullptr ? painter.device()->devicePixelRatio() : 1.0;
     const QSize pixels = (QSizeF(target.size()) * dpr).toSize();
-    if (dpr == 1.0 && pixels == m_image.size()) {
-        painter.drawImage(target.topLeft(), m_image);
+    if (dpr == 1.0 && pixels == m_size) {
+        painter.drawImage(target.topLeft(), image());
         return;
     }
     if (m_scaled.size() != pixels || m_scaled.devicePixelRatio() != dpr) {
-        m_scaled = m_image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_scaled = image().scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         m_scaled.setDevicePixelRatio(dpr);
+        // Later paints copy the scaled picture; the whole one (1.3 MB for the card's photograph)
+        // is decoded again only if a drawing of another size needs it.
+        m_image = QImage();
     }
     painter.drawImage(target.topLeft(), m_scaled);
 }

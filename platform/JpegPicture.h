@@ -6,11 +6,11 @@
 // marker is accepted with a warning; a stream cut off before all image data arrived is not.
 // The picture is a value: copies share pixels until one of them loads something else.
 
+#include <QByteArray>
 #include <QImage>
 #include <QRect>
 #include <QString>
 
-class QByteArray;
 class QPainter;
 
 class JpegPicture {
@@ -30,10 +30,11 @@ public:
     // The first warning of the last successful load, e.g. "Premature end of JPEG file".
     QString warning() const { return m_warning; }
 
-    int width() const { return m_image.width(); }
-    int height() const { return m_image.height(); }
-    bool isEmpty() const { return m_image.isNull(); }
-    const QImage& image() const { return m_image; }
+    int width() const { return m_size.width(); }
+    int height() const { return m_size.height(); }
+    bool isEmpty() const { return m_size.isEmpty(); }
+    // The whole picture (decoded again if a scaled drawing let it go).
+    const QImage& image() const;
 
     // JPEG has no transparency or palette; the flags are only kept for the picture's user.
     bool transparent() const { return m_transparent; }
@@ -43,13 +44,16 @@ public:
     void setPaletteModified(bool modified) { m_paletteModified = modified; }
 
     // Draws the picture scaled smoothly into `target`. The scaled copy is kept for the next
-    // call with the same size, so repeated paints are a single copy.
+    // call with the same size, so repeated paints are a single copy; the whole picture is then
+    // let go, and decoded again from the kept data when needed.
     void draw(QPainter& painter, const QRect& target) const;
 
 private:
     bool fail(const QString& message);
 
-    QImage m_image;
+    mutable QImage m_image; // the whole picture, while needed
+    QSize m_size{0, 0};
+    QByteArray m_data; // the encoded picture, to decode again
     QString m_error;
     QString m_warning;
     bool m_transparent = false;

@@ -9,6 +9,7 @@ packages=(
   weston xwayland qt6-wayland
   clang-14 libclang-rt-14-dev libbenchmark-dev time
   pkexec polkitd dbus-daemon
+  valgrind # bench/run.sh only
 )
 
 missing=()

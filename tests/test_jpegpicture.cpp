@@ -242,6 +242,31 @@ private slots:
         }
     }
 
+    void wholePictureComesBackAfterAScaledDrawing()
+    {
+        JpegPicture whole;
+        QVERIFY(whole.loadFromData(photograph()));
+        const QImage expected = whole.image().copy();
+
+        JpegPicture picture;
+        QVERIFY(picture.loadFromData(photograph()));
+        QImage canvas(400, 370, QImage::Format_RGB32);
+        {
+            QPainter painter(&canvas);
+            picture.draw(painter, canvas.rect());
+        }
+        QCOMPARE(picture.width(), 600);
+        QCOMPARE(picture.height(), 555);
+        QCOMPARE(picture.image(), expected);
+        // Drawn at its own size afterwards, it is the whole picture again.
+        QImage full(600, 555, QImage::Format_RGB32);
+        {
+            QPainter painter(&full);
+            picture.draw(painter, full.rect());
+        }
+        QCOMPARE(full, expected);
+    }
+
     void emptyPictureDrawsNothing()
     {
         JpegPicture picture;
