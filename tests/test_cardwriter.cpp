@@ -3,6 +3,7 @@
 
 #include "CardWriter.h"
 #include "PortIO.h"
+#include "ScriptedCard.h"
 #include "TickCounter.h"
 
 #include <QList>
@@ -15,16 +16,6 @@
 namespace {
 
 using Write = std::pair<int, int>; // port, value
-
-// What "Use These Resources" writes for ports A..H, IRQ 5 and a lock-RTS mask of 0x81.
-QList<CardWriter::Register> tenRegisters()
-{
-    QList<CardWriter::Register> registers;
-    const std::uint8_t values[] = {0x20, 0x5F, 0x7F, 0x40, 0x41, 0x60, 0x7D, 0x22, 5, 0x81};
-    for (std::uint8_t i = 0; i < 10; ++i)
-        registers.append({static_cast<std::uint8_t>(i + 1), values[i]});
-    return registers;
-}
 
 QList<Write> expectedWrites(int base)
 {
@@ -218,37 +209,6 @@ void TestCardWriter::writerDestroyedWhilePendingWritesNothingMore()
     QCOMPARE(writes.size() - writtenBefore, 20);
 }
 
-namespace {
-
-// The library's answers are scripted: the open, possibly late, and a write that stops reaching the card.
-class ScriptedCard : public SimulatedCard {
-public:
-    QString openError;
-    bool later = false;
-    qsizetype reach = -1;
-    std::function<void(const QString&)> pending;
-
-    void open(std::uint16_t, std::function<void(const QString&)> done) override
-    {
-        if (later)
-            pending = std::move(done);
-        else
-            done(openError);
-    }
-    void out(std::uint16_t port, std::uint8_t value) override
-    {
-        SimulatedCard::out(port, value);
-        ++writes;
-    }
-    QString writeError() const override
-    {
-        return reach >= 0 && writes > reach ? QStringLiteral("the port helper refused a request") : QString();
-    }
-    qsizetype writes = 0;
-};
-
-} // namespace
-
 void TestCardWriter::failuresEndTheSequence_data()
 {
     QTest::addColumn<QString>("openError");
@@ -256,16 +216,18 @@ void TestCardWriter::failuresEndTheSequence_data()
     QTest::addColumn<int>("reach");
     QTest::addColumn<int>("written");
     QTest::addColumn<QString>("why");
-    QTest::newRow("open refused at once") << QStringLiteral("this machine gives no access to I/O ports") << false
-                                          << -1 << 0 << QStringLiteral("this machine gives no access to I/O ports");
-    QTest::newRow("open refused after a prompt") << QStringLiteral("the authorization was refused or cancelled")
-                                                 << true << -1 << 0
-                                                 << QStringLiteral("the authorization was refused or cancelled");
-    QTest::newRow("open granted after a prompt, every byte written") << QString() << true << -1 << 20 << QString();
-    QTest::newRow("the seventh byte refused") << QString() << false << 6 << 7
-                                              << QStringLiteral("the port helper refused a request");
-    QTest::newRow("the first byte refused") << QString() << false << 0 << 1
-                                            << QStringLiteral("the port helper refused a request");
+    QTest::newRow("open refused at once")
+        << QStringLiteral("this machine gives no access to I/O ports") << false << -1 << 0
+        << QStringLiteral("this machine gives no access to I/O ports");
+    QTest::newRow("open refused after a prompt")
+        << QStringLiteral("the authorization was refused or cancelled") << true << -1 << 0
+        << QStringLiteral("the authorization was refused or cancelled");
+    QTest::newRow("open granted after a prompt, every byte written")
+        << QString() << true << -1 << 20 << QString();
+    QTest::newRow("the seventh byte refused")
+        << QString() << false << 6 << 7 << QStringLiteral("the port helper refused a request");
+    QTest::newRow("the first byte refused")
+        << QString() << false << 0 << 1 << QStringLiteral("the port helper refused a request");
 }
 
 void TestCardWriter::failuresEndTheSequence()
@@ -277,8 +239,9 @@ void TestCardWriter::failuresEndTheSequence()
     QFETCH(QString, why);
     ScriptedCard card;
     card.openError = openError;
-    card.later = later;
-    card.reach = reach;
+    card.openAnswer = later ? ScriptedCard::OpenAnswer::WhenTheTestSays : ScriptedCard::OpenAnswer::AtOnce;
+    card.writesThatReach = reach;
+    card.lostReason = QStringLiteral("the port helper refused a request");
     PortIO::setBackend(&card);
     CardWriter writer;
     QSignalSpy finished(&writer, &CardWriter::finished);
@@ -309,7 +272,7 @@ void TestCardWriter::failuresEndTheSequence()
 void TestCardWriter::writerDestroyedWhileOpeningWritesNothing()
 {
     ScriptedCard card;
-    card.later = true;
+    card.openAnswer = ScriptedCard::OpenAnswer::WhenTheTestSays;
     PortIO::setBackend(&card);
     auto writer = std::make_unique<CardWriter>();
     QVERIFY(writer->start(0x300, tenRegisters()));

@@ -6,6 +6,7 @@
 #include "CardWriter.h"
 #include "HelperPorts.h"
 #include "PortIO.h"
+#include "ScriptedCard.h"
 #include "TickCounter.h"
 
 #include <QFile>
@@ -51,15 +52,6 @@ public:
 private:
     HelperPorts& m_ports;
 };
-
-QList<CardWriter::Register> tenRegisters()
-{
-    QList<CardWriter::Register> registers;
-    const std::uint8_t values[] = {0x20, 0x5F, 0x7F, 0x40, 0x41, 0x60, 0x7D, 0x22, 5, 0x81};
-    for (std::uint8_t i = 0; i < 10; ++i)
-        registers.append({static_cast<std::uint8_t>(i + 1), values[i]});
-    return registers;
-}
 
 QString report(int port, int value)
 {
@@ -108,9 +100,11 @@ private slots:
         QTest::addColumn<QString>("helper");
         QTest::addColumn<int>("launch");
         QTest::addColumn<int>("answer");
-        QTest::newRow("helper present: a plausible byte") << kHelper << int(HelperPorts::Launch::Simulate) << 0x20;
+        QTest::newRow("helper present: a plausible byte")
+            << kHelper << int(HelperPorts::Launch::Simulate) << 0x20;
         QTest::newRow("helper missing: the driver is absent")
-            << QStringLiteral("/nonexistent/setup-portio") << int(HelperPorts::Launch::Simulate) << int(kDriverAbsent);
+            << QStringLiteral("/nonexistent/setup-portio") << int(HelperPorts::Launch::Simulate)
+            << int(kDriverAbsent);
         QTest::newRow("pkexec without its policy: the driver is absent")
             << kHelper << int(HelperPorts::Launch::Pkexec) << int(kDriverAbsent);
     }
@@ -145,7 +139,8 @@ private slots:
             QCOMPARE(recording.sent.at(i).error, QString()); // each byte answered "ok"
             if (i > 0) {
                 const std::uint32_t gap = recording.sent.at(i).tick - recording.sent.at(i - 1).tick;
-                QVERIFY2(gap > CardWriter::kWaitMs, qPrintable(QStringLiteral("byte %1: %2 ms").arg(i).arg(gap)));
+                QVERIFY2(gap > CardWriter::kWaitMs,
+                         qPrintable(QStringLiteral("byte %1: %2 ms").arg(i).arg(gap)));
             }
         }
         QTRY_COMPARE(ports.reports(), expectedReports(0x300));
@@ -154,7 +149,8 @@ private slots:
         ports.stop();
         QFile file(log);
         QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
-        QCOMPARE(QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts), expectedReports(0x300));
+        QCOMPARE(QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+                 expectedReports(0x300));
     }
 
     void refusedRequestEndsTheHelper_data()
@@ -248,8 +244,9 @@ private slots:
             << QStringLiteral("the authorization was refused or cancelled");
         QTest::newRow("the helper refuses its command line")
             << QString() << kHelper << 0xFFFF << QStringLiteral("the port helper refused: ");
-        QTest::newRow("the helper missing") << QString() << QStringLiteral("/nonexistent/setup-portio") << 0x300
-                                            << QStringLiteral("the port helper /nonexistent/setup-portio cannot be started");
+        QTest::newRow("the helper missing")
+            << QString() << QStringLiteral("/nonexistent/setup-portio") << 0x300
+            << QStringLiteral("the port helper /nonexistent/setup-portio cannot be started");
     }
 
     void openFailures()

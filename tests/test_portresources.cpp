@@ -6,6 +6,7 @@
 #include "Application.h"
 #include "CardWriter.h"
 #include "KeyDownRelay.h"
+#include "ScriptedCard.h"
 #include "TBoardHighlight.h"
 #include "TPopupForm.h"
 #include "TRadioPanel.h"
@@ -39,39 +40,6 @@ const QString kBeforeWritingText = QStringLiteral(
 const QString kAfterWritingText = QStringLiteral("The resources have been written to the card. You will now "
                                                  "need to shut down the stack, remove the DF jumper, "
                                                  "and start back up. Your card will then be ready for use!");
-
-// A card whose port-I/O library fails: when it is opened (at once or after a while, as an
-// authentication prompt would), or once some bytes have been written.
-class FailingCard : public SimulatedCard {
-public:
-    QString openError;
-    bool openAnswersLater = false;
-    qsizetype writesThatReach = -1; // -1: every write reaches the card
-    QString lostReason = QStringLiteral("the port helper ended unexpectedly");
-
-    void open(std::uint16_t, std::function<void(const QString&)> done) override
-    {
-        ++opens;
-        if (openAnswersLater)
-            QTimer::singleShot(30, [done, error = openError] { done(error); });
-        else
-            done(openError);
-    }
-    void out(std::uint16_t port, std::uint8_t value) override
-    {
-        SimulatedCard::out(port, value);
-        ++m_writes;
-    }
-    QString writeError() const override
-    {
-        return writesThatReach >= 0 && m_writes > writesThatReach ? lostReason : QString();
-    }
-
-    int opens = 0;
-
-private:
-    qsizetype m_writes = 0;
-};
 
 // Port addresses A..H used by the full-sequence tests.
 constexpr std::array<int, 8> kAddresses = {0x100, 0x2F8, 0x3F8, 0x200, 0x208, 0x300, 0x3E8, 0x110};
@@ -145,6 +113,16 @@ void chooseAddresses(MainFormHarness& h, const std::array<int, 8>& addresses, in
             ud->setPosition(address - 8);
         ud->setPosition(address);
     }
+}
+
+// The second stage filled in: every port at kAddresses, the IRQ list at `irqItem`; the boxes
+// shown so far are forgotten.
+void readyToUse(MainFormHarness& h, int irqItem)
+{
+    configure(h);
+    chooseAddresses(h, kAddresses);
+    h.form->IRQCombo->setCurrentIndex(irqItem);
+    h.messages.shown.clear();
 }
 
 void verifyPanelMessage(const MainFormHarness& h, const MessageRequest& box, const QString& caption,
@@ -515,10 +493,7 @@ void TestPortResources::clickDuringWriteStartsNothing()
 {
     MainFormHarness h;
     TMainForm& f = *h.form;
-    configure(h);
-    chooseAddresses(h, kAddresses);
-    f.IRQCombo->setCurrentIndex(0);
-    h.messages.shown.clear();
+    readyToUse(h, 0);
     qsizetype writesAtSecondClick = -1;
     bool writingAtSecondClick = false;
     QTimer::singleShot(0, &f, [&] {
@@ -538,10 +513,7 @@ void TestPortResources::handlerDuringWriteSeesWriteInProgress()
 {
     MainFormHarness h;
     TMainForm& f = *h.form;
-    configure(h);
-    chooseAddresses(h, kAddresses);
-    f.IRQCombo->setCurrentIndex(4);
-    h.messages.shown.clear();
+    readyToUse(h, 4);
     struct Seen {
         bool writing;
         int stage;
@@ -575,10 +547,7 @@ void TestPortResources::formDestroyedDuringWriteWritesNothingMore()
 {
     MainFormHarness h;
     TMainForm& f = *h.form;
-    configure(h);
-    chooseAddresses(h, kAddresses);
-    f.IRQCombo->setCurrentIndex(0);
-    h.messages.shown.clear();
+    readyToUse(h, 0);
     f.UseButton->click();
     QTRY_VERIFY_WITH_TIMEOUT(h.writes().size() >= 3, 5000);
     QVERIFY(f.writing());
@@ -738,16 +707,20 @@ void TestPortResources::writeFailureIsReported_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("no port access at all")
         << QStringLiteral("this machine gives no access to I/O ports") << false << -1 << 0
-        << QStringLiteral("The port resources were not written to the card: this machine gives no access to I/O ports.");
+        << QStringLiteral(
+               "The port resources were not written to the card: this machine gives no access to I/O ports.");
     QTest::newRow("authorization refused after the prompt")
         << QStringLiteral("the authorization was refused or cancelled") << true << -1 << 0
-        << QStringLiteral("The port resources were not written to the card: the authorization was refused or cancelled.");
+        << QStringLiteral("The port resources were not written to the card: the authorization was refused or "
+                          "cancelled.");
     QTest::newRow("the first byte does not reach its port")
         << QString() << false << 0 << 1
-        << QStringLiteral("The port resources were not written to the card: the port helper ended unexpectedly.");
+        << QStringLiteral(
+               "The port resources were not written to the card: the port helper ended unexpectedly.");
     QTest::newRow("the helper dies after five bytes")
         << QString() << true << 5 << 6
-        << QStringLiteral("The port resources were not written to the card: the port helper ended unexpectedly.");
+        << QStringLiteral(
+               "The port resources were not written to the card: the port helper ended unexpectedly.");
 }
 
 void TestPortResources::writeFailureIsReported()
@@ -757,16 +730,13 @@ void TestPortResources::writeFailureIsReported()
     QFETCH(int, writesThatReach);
     QFETCH(int, writesTried);
     QFETCH(QString, text);
-    FailingCard card;
+    ScriptedCard card;
     card.openError = openError;
-    card.openAnswersLater = later;
+    card.openAnswer = later ? ScriptedCard::OpenAnswer::AfterAWhile : ScriptedCard::OpenAnswer::AtOnce;
     card.writesThatReach = writesThatReach;
     MainFormHarness h(&card);
     TMainForm& f = *h.form;
-    configure(h);
-    chooseAddresses(h, kAddresses);
-    f.IRQCombo->setCurrentIndex(3);
-    h.messages.shown.clear();
+    readyToUse(h, 3);
 
     use(h);
 
@@ -779,7 +749,8 @@ void TestPortResources::writeFailureIsReported()
     // The panel keeps its second stage and every choice; nothing further is written.
     QCOMPARE(stage(f), 2);
     for (int i = 0; i < 8; ++i)
-        QCOMPARE(upDowns(f)[static_cast<std::size_t>(i)]->position(), kAddresses[static_cast<std::size_t>(i)]);
+        QCOMPARE(upDowns(f)[static_cast<std::size_t>(i)]->position(),
+                 kAddresses[static_cast<std::size_t>(i)]);
     QCOMPARE(f.IRQCombo->currentIndex(), 3);
     QTest::qWait(100);
     QList<Write> tried;
@@ -800,9 +771,9 @@ void TestPortResources::writeFailureIsReported()
 
 void TestPortResources::closeDuringFailedWriteStillCloses()
 {
-    FailingCard card;
+    ScriptedCard card;
     card.openError = QStringLiteral("the authorization was refused or cancelled");
-    card.openAnswersLater = true;
+    card.openAnswer = ScriptedCard::OpenAnswer::AfterAWhile;
     MainFormHarness h(&card);
     TMainForm& f = *h.form;
     f.show();

@@ -16,16 +16,7 @@ XS_PIDS+=("$pid")
 
 main=$(xs_window Setup 60) || xs_fail "no main window titled Setup"
 read -r MX MY MW MH < <(xs_geometry "$main")
-help=$(xs_popup Help)
-read -r HX HY HW HH < <(xs_geometry "$help")
-xs_click $((HX + HW * 2 / 3)) $((HY + HH - 8 - 12)) # Start
-xs_gone Help 10 || xs_fail "Start did not hide the help window"
-xs_popup "Control Base Address" >/dev/null
-xs_next "Control Base Address" "Protocol/Mode" >/dev/null
-xs_next "Protocol/Mode" Load >/dev/null
-xs_next Load "Baud Clock Rate" >/dev/null
-xs_next "Baud Clock Rate" "Port Disable" >/dev/null
-resources=$(xs_next "Port Disable" "Port Resources")
+resources=$(xs_tour_to_port_resources) || xs_fail "the tour did not reach Port Resources"
 read -r PX PY PW PH < <(xs_geometry "$resources")
 
 # Port A's edit as drawn on the screen.

@@ -181,6 +181,22 @@ xs_next() {
   xs_popup "$2"
 }
 
+# From the help window shown at start: Start, then Next through the tour's first five popups to
+# "Port Resources"; prints that popup's id.
+xs_tour_to_port_resources() {
+  local help x y w h
+  help=$(xs_popup Help)
+  read -r x y w h < <(xs_geometry "$help")
+  xs_click $((x + w * 2 / 3)) $((y + h - 8 - 12)) # Start
+  xs_gone Help 10 || xs_fail "Start did not hide the help window"
+  xs_popup "Control Base Address" >/dev/null
+  xs_next "Control Base Address" "Protocol/Mode" >/dev/null
+  xs_next "Protocol/Mode" Load >/dev/null
+  xs_next Load "Baud Clock Rate" >/dev/null
+  xs_next "Baud Clock Rate" "Port Disable" >/dev/null
+  xs_next "Port Disable" "Port Resources"
+}
+
 # True when window $1 carries an icon of at least 16 x 16 pixels.
 xs_has_icon() {
   xprop -id "$1" -notype -f _NET_WM_ICON 32c '=$0 $1\n' _NET_WM_ICON |
