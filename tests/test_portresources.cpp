@@ -115,6 +115,16 @@ void chooseAddresses(MainFormHarness& h, const std::array<int, 8>& addresses, in
     }
 }
 
+// The main window on screen with the "Port Resources" popup open over it; null if it is not.
+TPopupForm* showResourcesPopup(TMainForm& f)
+{
+    f.show();
+    if (!QTest::qWaitForWindowExposed(&f))
+        return nullptr;
+    f.COMBaseHighlight->ShowPopup();
+    return f.COMBaseHighlight->popup();
+}
+
 // The second stage filled in: every port at kAddresses, the IRQ list at `irqItem`; the boxes
 // shown so far are forgotten.
 void readyToUse(MainFormHarness& h, int irqItem)
@@ -620,10 +630,7 @@ void TestPortResources::popupClosedDuringWrite()
 {
     MainFormHarness h;
     TMainForm& f = *h.form;
-    f.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&f));
-    f.COMBaseHighlight->ShowPopup();
-    TPopupForm* popup = f.COMBaseHighlight->popup();
+    TPopupForm* popup = showResourcesPopup(f);
     QVERIFY(popup);
     QCOMPARE(f.COMBasePanel->window(), popup);
     configure(h);
@@ -666,10 +673,7 @@ void TestPortResources::secondStageTabOrder()
     QFETCH(QStringList, next);
     MainFormHarness h;
     TMainForm& f = *h.form;
-    f.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&f));
-    f.COMBaseHighlight->ShowPopup();
-    TPopupForm* popup = f.COMBaseHighlight->popup();
+    TPopupForm* popup = showResourcesPopup(f);
     QVERIFY(popup);
     configure(h);
     QCOMPARE(stage(f), 2);
@@ -682,10 +686,7 @@ void TestPortResources::keyboardGoesOnAtPortA()
 {
     MainFormHarness h;
     TMainForm& f = *h.form;
-    f.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&f));
-    f.COMBaseHighlight->ShowPopup();
-    TPopupForm* popup = f.COMBaseHighlight->popup();
+    TPopupForm* popup = showResourcesPopup(f);
     QVERIFY(popup);
     QVERIFY(QTest::qWaitForWindowActive(popup));
     f.ConfigButton->setFocus();
