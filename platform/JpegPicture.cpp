@@ -223,10 +223,23 @@ bool JpegPicture::loadFromFile(const QString& fileName)
     if (!file.open(QIODevice::ReadOnly))
         return fail(QStringLiteral("Cannot open %1: %2").arg(fileName, file.errorString()));
     // A device that never ends (or a huge file) must not exhaust memory; no picture is this big.
+    // Read in pieces: one read of the largest size would reserve that much for as long as the
+    // picture keeps its data.
     constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
-    const QByteArray data = file.read(kMaxFileSize + 1);
-    if (data.size() > kMaxFileSize)
-        return fail(QStringLiteral("%1 is too large for a picture").arg(fileName));
+    const auto tooLarge = [&] { return fail(QStringLiteral("%1 is too large for a picture").arg(fileName)); };
+    QByteArray data;
+    if (const qint64 size = file.size(); size > kMaxFileSize)
+        return tooLarge();
+    else if (size > 0)
+        data.reserve(size);
+    char piece[64 * 1024];
+    for (qint64 got; (got = file.read(piece, sizeof piece)) != 0;) {
+        if (got < 0)
+            return fail(QStringLiteral("Cannot read %1: %2").arg(fileName, file.errorString()));
+        if (data.size() + got > kMaxFileSize)
+            return tooLarge();
+        data.append(piece, got);
+    }
     return loadFromData(data);
 }
 
