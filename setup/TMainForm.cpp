@@ -132,9 +132,10 @@ void TMainForm::load(const QString& layoutText)
         throw AppError(
             QStringLiteral("The main form layout %1 is broken: %2").arg(kLayoutResource, error.message()));
     }
-    bindComponents();
-    connectMirrors();
-    nameForScreenReaders();
+    const ComponentIndex components = indexComponents();
+    bindComponents(components);
+    connectMirrors(components);
+    nameForScreenReaders(components);
     // The port pairing is fixed here once; the panel's enter event only repeats it.
     COMBasePanelEnter();
 
@@ -143,12 +144,40 @@ void TMainForm::load(const QString& layoutText)
     connect(m_writer, &CardWriter::failed, this, &TMainForm::writingFailed);
 }
 
-void TMainForm::bindComponents()
+namespace {
+
+// The first component of that name and type, as findChild would find it.
+template <typename Type>
+Type* component(const QMultiHash<QString, QObject*>& components, const QString& name)
+{
+    for (auto it = components.constFind(name); it != components.cend() && it.key() == name; ++it) {
+        if (auto* found = qobject_cast<Type*>(it.value()))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TMainForm::ComponentIndex TMainForm::indexComponents() const
+{
+    ComponentIndex components;
+    const auto all = findChildren<QObject*>();
+    // A multi-hash gives the latest insertion first: insert backwards so that the first in tree
+    // order wins, should a name be used twice.
+    for (auto it = all.crbegin(); it != all.crend(); ++it) {
+        if (!(*it)->objectName().isEmpty())
+            components.insert((*it)->objectName(), *it);
+    }
+    return components;
+}
+
+void TMainForm::bindComponents(const ComponentIndex& components)
 {
     QStringList missing;
-    const auto bind = [this, &missing](auto*& field, const char* name) {
+    const auto bind = [&components, &missing](auto*& field, const char* name) {
         using Type = std::remove_pointer_t<std::remove_reference_t<decltype(field)>>;
-        field = findChild<Type*>(QString::fromLatin1(name));
+        field = component<Type>(components, QString::fromLatin1(name));
         if (!field)
             missing << QString::fromLatin1(name);
     };
@@ -160,14 +189,14 @@ void TMainForm::bindComponents()
                            .arg(kLayoutResource, missing.join(QStringLiteral(", "))));
 }
 
-void TMainForm::connectMirrors()
+void TMainForm::connectMirrors(const ComponentIndex& components)
 {
     // A jumper drawn in several panels: the disabled mirrors (same stem, ending in B or C) carry
     // the state of the enabled glyph ending in A, whoever changes it.
     const auto glyphs = findChildren<TTwoJumper*>();
     for (TTwoJumper* glyph : glyphs) {
         for (const QString& name : PortOptionTables::mirrorNames(glyph->objectName())) {
-            if (auto* mirror = findChild<TTwoJumper*>(name)) {
+            if (auto* mirror = component<TTwoJumper>(components, name)) {
                 mirror->setClosed(glyph->closed());
                 connect(glyph, &TTwoJumper::closedChanged, mirror, &TTwoJumper::setClosed);
             }
@@ -175,10 +204,10 @@ void TMainForm::connectMirrors()
     }
 }
 
-void TMainForm::nameForScreenReaders()
+void TMainForm::nameForScreenReaders(const ComponentIndex& components)
 {
     for (const GlyphLabel& entry : kGlyphLabels) {
-        if (auto* glyph = findChild<TTwoJumper*>(QLatin1String(entry.glyph)))
+        if (auto* glyph = component<TTwoJumper>(components, QLatin1String(entry.glyph)))
             glyph->setAccessibleName(QLatin1String(entry.label));
     }
     const QString ports = QStringLiteral("ABCDEFGH");

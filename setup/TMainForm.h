@@ -9,6 +9,7 @@
 #include "MainFormComponents.h"
 #include "TForm.h"
 
+#include <QMultiHash>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -105,9 +106,12 @@ private slots:
 
 private:
     void load(const QString& layoutText);
-    void bindComponents();
-    void connectMirrors();
-    void nameForScreenReaders();
+    // The layout's components by name, looked up once instead of one tree search per name.
+    using ComponentIndex = QMultiHash<QString, QObject*>;
+    ComponentIndex indexComponents() const;
+    void bindComponents(const ComponentIndex& components);
+    void connectMirrors(const ComponentIndex& components);
+    void nameForScreenReaders(const ComponentIndex& components);
     void selectMode(int mode);
     void setStageVisibilityToggled();
     int portOfEdit(const QObject* edit) const;
