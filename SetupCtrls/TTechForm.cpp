@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRect>
+#include <QTextDocument>
 
 TTechForm::TTechForm(QWidget* mainForm, const QString& text)
     : TForm(mainForm, Qt::Window | Qt::WindowStaysOnTopHint)
@@ -15,7 +16,9 @@ TTechForm::TTechForm(QWidget* mainForm, const QString& text)
     QWidget* client = clientArea();
 
     TechMemo = TSetupSupporter::makeTextView(client, QStringLiteral("TechMemo"), QRect(8, 8, 305, 89));
-    TechMemo->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    // Straight into the document: the view's own setPlainText lays the text out at once to keep
+    // its cursor in sight, work wasted on a window that may never be opened.
+    TechMemo->document()->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 
     CloseButton = TSetupSupporter::makeCancelButton(client, QStringLiteral("CloseButton"),
                                                     QStringLiteral("Close"), QRect(165, 105, 73, 25));
