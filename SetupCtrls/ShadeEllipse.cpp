@@ -8,6 +8,10 @@
 #include <memory>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Fused multiply-adds would skip the rounding of intermediate products that the shading relies on.
 #if defined(__clang__)
 #pragma clang fp contract(off)
@@ -123,10 +127,30 @@ void fillTables(InnerTables& t, float strength, int tintR, int tintG, int tintB)
     }
 }
 
+#if defined(__SSE2__)
+// The three channels of a ring pixel at once. Each lane does the scalar blend's single-precision
+// multiplies and add in the same order, so the results are the same bits; the conversion rounds
+// halves to even (the default rounding mode) and the packing clamps to 0..255.
+QRgb blendPixel(QRgb pixel, float keep, float a, __m128 tint)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i bytes = _mm_cvtsi32_si128(int(pixel));
+    const __m128 channels = _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero));
+    const __m128 mixed = _mm_add_ps(_mm_mul_ps(channels, _mm_set1_ps(keep)), _mm_mul_ps(tint, _mm_set1_ps(a)));
+    const __m128i rounded = _mm_cvtps_epi32(mixed);
+    const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(rounded, zero), zero);
+    return (QRgb(_mm_cvtsi128_si32(packed)) & 0x00FFFFFFu) | (pixel & 0xFF000000u);
+}
+#endif
+
 // Shades the span of `map`'s row `y` from weight index `at` on; returns the index after it.
 std::size_t shadeSpan(QRgb* line, const WeightMap& map, int y, std::size_t at, float strength, int tintR,
                       int tintG, int tintB, const InnerTables& inner)
 {
+#if defined(__SSE2__)
+    // Lanes in memory order of a 32-bit pixel: blue, green, red, alpha.
+    const __m128 tint = _mm_setr_ps(float(tintB), float(tintG), float(tintR), 0.0f);
+#endif
     for (int x = map.first[y]; x <= map.last[y]; ++x, ++at) {
         QRgb pixel = line[x];
         if (map.glow && map.white[at])
@@ -139,8 +163,12 @@ std::size_t shadeSpan(QRgb* line, const WeightMap& map, int y, std::size_t at, f
         }
         const float a = w * strength;
         const float keep = 1.0f - a;
+#if defined(__SSE2__)
+        line[x] = blendPixel(pixel, keep, a, tint);
+#else
         line[x] = qRgba(blend(qRed(pixel), keep, tintR, a), blend(qGreen(pixel), keep, tintG, a),
                         blend(qBlue(pixel), keep, tintB, a), qAlpha(pixel));
+#endif
     }
     return at;
 }
