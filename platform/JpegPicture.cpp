@@ -227,11 +227,10 @@ bool JpegPicture::loadFromFile(const QString& fileName)
     // picture keeps its data.
     constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
     const auto tooLarge = [&] { return fail(QStringLiteral("%1 is too large for a picture").arg(fileName)); };
-    QByteArray data;
-    if (const qint64 size = file.size(); size > kMaxFileSize)
+    if (file.size() > kMaxFileSize)
         return tooLarge();
-    else if (size > 0)
-        data.reserve(size);
+    QByteArray data;
+    data.reserve(file.size()); // 0 for a device of unknown size
     char piece[64 * 1024];
     for (qint64 got; (got = file.read(piece, sizeof piece)) != 0;) {
         if (got < 0)
