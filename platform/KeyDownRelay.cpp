@@ -9,11 +9,12 @@ KeyDownRelay::KeyDownRelay(QWidget* watched) : QObject(watched)
     watched->installEventFilter(this);
 }
 
-KeyDownRelay* KeyDownRelay::of(QWidget* widget)
+KeyDownRelay* KeyDownRelay::of(QWidget* widget, bool* made)
 {
-    if (auto* relay = widget->findChild<KeyDownRelay*>(QString(), Qt::FindDirectChildrenOnly))
-        return relay;
-    return new KeyDownRelay(widget);
+    auto* relay = widget->findChild<KeyDownRelay*>(QString(), Qt::FindDirectChildrenOnly);
+    if (made)
+        *made = relay == nullptr;
+    return relay ? relay : new KeyDownRelay(widget);
 }
 
 bool KeyDownRelay::eventFilter(QObject* watched, QEvent* event)

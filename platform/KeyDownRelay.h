@@ -14,8 +14,8 @@ class KeyDownRelay : public QObject {
 public:
     explicit KeyDownRelay(QWidget* watched);
 
-    // The widget's relay, made on first use.
-    static KeyDownRelay* of(QWidget* widget);
+    // The widget's relay, made on first use; *made (if given) tells whether this call made it.
+    static KeyDownRelay* of(QWidget* widget, bool* made = nullptr);
 
 signals:
     void keyDown(QKeyEvent* event);

@@ -214,8 +214,9 @@ EventSource eventSource(QObject* object, const QString& eventName)
     if (!entry)
         return {};
     if (!entry->signalName) {
-        KeyDownRelay* relay = KeyDownRelay::of(static_cast<QWidget*>(object));
-        return {relay, signalsNamed(relay, "keyDown")};
+        bool made = false;
+        KeyDownRelay* relay = KeyDownRelay::of(static_cast<QWidget*>(object), &made);
+        return {relay, signalsNamed(relay, "keyDown"), made};
     }
     return {object, signalsNamed(object, entry->signalName)};
 }

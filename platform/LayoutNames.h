@@ -42,6 +42,7 @@ bool hasEvent(const QObject* object, const QString& eventName);
 struct EventSource {
     QObject* sender = nullptr;
     QList<QMetaMethod> signalMethods;
+    bool madeSender = false; // a key relay made for this event; the caller owns its fate
 };
 EventSource eventSource(QObject* object, const QString& eventName);
 

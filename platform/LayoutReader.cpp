@@ -380,6 +380,8 @@ private:
     void bindHandler(const Deferred& entry, const QString& name)
     {
         const LayoutNames::EventSource source = LayoutNames::eventSource(entry.object, entry.property.name);
+        if (source.madeSender)
+            m_created.append(source.sender); // a failed load takes it away again
         if (!source.sender || source.signalMethods.isEmpty())
             fail(entry.component, entry.property,
                  QStringLiteral("the event '%1' has no signal").arg(entry.property.name));

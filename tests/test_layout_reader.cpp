@@ -2,6 +2,7 @@
 // after all components exist, and every fault names its line, component and property.
 
 #include "Controls.h"
+#include "KeyDownRelay.h"
 #include "LayoutReader.h"
 #include "TForm.h"
 #include "Types.h"
@@ -136,6 +137,7 @@ private slots:
     void faultsNameLineComponentAndProperty_data();
     void faultsNameLineComponentAndProperty();
     void failedLoadLeavesNoComponents();
+    void failedLoadTakesItsKeyRelaysAway();
     void valuesReachTheirProperties();
     void handlersAreBoundAfterLoadingAndFire();
     void destroyedFormRunsNoHandler();
@@ -276,6 +278,19 @@ void TestLayoutReader::failedLoadLeavesNoComponents()
     QVERIFY(m_form->findChildren<TProbe*>().isEmpty());
     QVERIFY(!m_form->findChild<QAction*>(QStringLiteral("Item")));
     QVERIFY(m_form->findChildren<QMenuBar*>().isEmpty());
+}
+
+// The key relay of the form itself is no component the load made, but the load did make it.
+void TestLayoutReader::failedLoadTakesItsKeyRelaysAway()
+{
+    const QString layout = QStringLiteral("object Form: TProbeForm\n"
+                                          "  OnKeyDown = EditKeyDown\n"
+                                          "  object P: TProbe\n"
+                                          "    OnPoke = NoSuchHandler\n"
+                                          "  end\n"
+                                          "end\n");
+    QVERIFY_THROWS_EXCEPTION(LayoutError, LayoutReader::load(layout, m_form.get(), m_registry));
+    QVERIFY(m_form->findChildren<KeyDownRelay*>().isEmpty());
 }
 
 void TestLayoutReader::valuesReachTheirProperties()
