@@ -102,6 +102,8 @@ public:
     }
 
     // Undoes a failed load: the components made by it go again, newest first.
+    const QHash<QString, QObject*>& components() const { return m_byName; }
+
     void destroyCreated()
     {
         for (auto it = m_created.rbegin(); it != m_created.rend(); ++it)
@@ -469,13 +471,14 @@ private:
 
 } // namespace
 
-void LayoutReader::load(const QString& text, QObject* root, const ClassRegistry& registry)
+QHash<QString, QObject*> LayoutReader::load(const QString& text, QObject* root, const ClassRegistry& registry)
 {
     const LoadingGuard guard;
     const LayoutNode tree = parseLayout(text);
     Loader loader(root, registry);
     try {
         loader.run(tree);
+        return loader.components();
     } catch (...) {
         loader.disconnectBound();
         loader.destroyCreated();

@@ -86,9 +86,10 @@ template <class T> void ClassRegistry::add(const QString& className)
 class LayoutReader {
 public:
     // Reads `text` onto `root` (which must be of the layout's root class, or derived from it);
-    // the root's slots are the handlers. Throws LayoutError.
-    static void load(const QString& text, QObject* root,
-                     const ClassRegistry& registry = ClassRegistry::global());
+    // the root's slots are the handlers. Returns the layout's components by name, the root
+    // included. Throws LayoutError.
+    static QHash<QString, QObject*> load(const QString& text, QObject* root,
+                                         const ClassRegistry& registry = ClassRegistry::global());
     // True while a layout is being read (components hold back some reactions then).
     static bool loading();
 };

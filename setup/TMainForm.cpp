@@ -126,13 +126,13 @@ void TMainForm::load(const QString& layoutText)
     registerSetupCtrlsClasses();
     // The layout's handler names are this form's slots; the reader connects them with the form
     // as receiver, so Qt drops the connections when the form goes.
+    ComponentIndex components;
     try {
-        LayoutReader::load(layoutText, this);
+        components = LayoutReader::load(layoutText, this);
     } catch (const LayoutError& error) {
         throw AppError(
             QStringLiteral("The main form layout %1 is broken: %2").arg(kLayoutResource, error.message()));
     }
-    const ComponentIndex components = indexComponents();
     bindComponents(components);
     connectMirrors(components);
     nameForScreenReaders(components);
@@ -146,31 +146,13 @@ void TMainForm::load(const QString& layoutText)
 
 namespace {
 
-// The first component of that name and type, as findChild would find it.
 template <typename Type>
-Type* component(const QMultiHash<QString, QObject*>& components, const QString& name)
+Type* component(const QHash<QString, QObject*>& components, const QString& name)
 {
-    for (auto it = components.constFind(name); it != components.cend() && it.key() == name; ++it) {
-        if (auto* found = qobject_cast<Type*>(it.value()))
-            return found;
-    }
-    return nullptr;
+    return qobject_cast<Type*>(components.value(name));
 }
 
 } // namespace
-
-TMainForm::ComponentIndex TMainForm::indexComponents() const
-{
-    ComponentIndex components;
-    const auto all = findChildren<QObject*>();
-    // A multi-hash gives the latest insertion first: insert backwards so that the first in tree
-    // order wins, should a name be used twice.
-    for (auto it = all.crbegin(); it != all.crend(); ++it) {
-        if (!(*it)->objectName().isEmpty())
-            components.insert((*it)->objectName(), *it);
-    }
-    return components;
-}
 
 void TMainForm::bindComponents(const ComponentIndex& components)
 {
@@ -193,8 +175,10 @@ void TMainForm::connectMirrors(const ComponentIndex& components)
 {
     // A jumper drawn in several panels: the disabled mirrors (same stem, ending in B or C) carry
     // the state of the enabled glyph ending in A, whoever changes it.
-    const auto glyphs = findChildren<TTwoJumper*>();
-    for (TTwoJumper* glyph : glyphs) {
+    for (QObject* object : components) {
+        auto* glyph = qobject_cast<TTwoJumper*>(object);
+        if (!glyph)
+            continue;
         for (const QString& name : PortOptionTables::mirrorNames(glyph->objectName())) {
             if (auto* mirror = component<TTwoJumper>(components, name)) {
                 mirror->setClosed(glyph->closed());

@@ -9,7 +9,7 @@
 #include "MainFormComponents.h"
 #include "TForm.h"
 
-#include <QMultiHash>
+#include <QHash>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -106,9 +106,8 @@ private slots:
 
 private:
     void load(const QString& layoutText);
-    // The layout's components by name, looked up once instead of one tree search per name.
-    using ComponentIndex = QMultiHash<QString, QObject*>;
-    ComponentIndex indexComponents() const;
+    // The layout's components by name, as the layout reader made them.
+    using ComponentIndex = QHash<QString, QObject*>;
     void bindComponents(const ComponentIndex& components);
     void connectMirrors(const ComponentIndex& components);
     void nameForScreenReaders(const ComponentIndex& components);
