@@ -1,5 +1,6 @@
 #include "FrameExtents.h"
 
+#include <QByteArray>
 #include <QGuiApplication>
 #include <QHash>
 #include <QWidget>
@@ -49,11 +50,26 @@ struct FreeReply {
 };
 template <typename T> using Reply = std::unique_ptr<T, FreeReply>;
 
+// Interned once: each interning is a round trip to the X server.
 xcb_atom_t atom(xcb_connection_t* c, const char* name)
 {
+    static QHash<QByteArray, xcb_atom_t> interned;
+    const QByteArray key(name);
+    if (const auto it = interned.constFind(key); it != interned.constEnd())
+        return *it;
     Reply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr));
-    return reply ? reply->atom : XCB_ATOM_NONE;
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(key.size()), name), nullptr));
+    if (!reply)
+        return XCB_ATOM_NONE;
+    interned.insert(key, reply->atom);
+    return reply->atom;
+}
+
+// A window manager that left one request unanswered is not asked again: every ask would wait.
+bool& wmSilent()
+{
+    static bool silent = false;
+    return silent;
 }
 
 bool readExtents(xcb_connection_t* c, xcb_window_t window, xcb_atom_t extents, uint32_t out[4])
@@ -100,7 +116,7 @@ bool x11Extents(QWidget* window, bool ask, QMargins* margins)
     } else {
         return false;
     }
-    if (!found && ask) {
+    if (!found && ask && !wmSilent()) {
         Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr));
         const xcb_atom_t request = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
         if (!geometry || !wmSupports(c, geometry->root, request))
@@ -119,6 +135,7 @@ bool x11Extents(QWidget* window, bool ask, QMargins* margins)
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
         while (!(found = readExtents(c, id, extents, v)) && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        wmSilent() = !found;
     }
     if (found)
         *margins = toLogical(window, int(v[0]), int(v[1]), int(v[2]), int(v[3]));
