@@ -4,6 +4,7 @@
 #include "TBoardHighlight.h"
 
 #include "ClassicFont.h"
+#include "Controls.h"
 #include "THighlightGroup.h"
 #include "TPopupForm.h"
 
@@ -124,17 +125,8 @@ void TBoardHighlight::RegisterInMenu()
 
 void TBoardHighlight::SetMenuChecked(bool value)
 {
-    QAction* action = FBoardMenu ? group()->menuAction() : nullptr;
-    if (!action)
-        return;
-    // Only a checked entry is checkable, so an unchecked one shows no box at all.
-    if (value) {
-        action->setCheckable(true);
-        action->setChecked(true);
-    } else {
-        action->setChecked(false);
-        action->setCheckable(false);
-    }
+    if (QAction* action = FBoardMenu ? group()->menuAction() : nullptr)
+        setMenuEntryChecked(action, value);
 }
 
 void TBoardHighlight::MenuItemClick(QObject* sender)

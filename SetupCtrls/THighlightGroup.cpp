@@ -1,5 +1,6 @@
 #include "THighlightGroup.h"
 
+#include "Controls.h"
 #include "TPopupForm.h"
 
 #include <QAction>
@@ -94,10 +95,8 @@ void THighlightGroup::setPopup(TPopupForm* popup)
         builtPopups().append(popup);
     // Destroyed with its circle while shown, it never closes: settle what closing would have.
     connect(popup, &QObject::destroyed, this, [this] {
-        if (m_menuAction) {
-            m_menuAction->setChecked(false);
-            m_menuAction->setCheckable(false);
-        }
+        if (m_menuAction)
+            setMenuEntryChecked(m_menuAction, false);
         setPinned(false);
         setPopupActive(false);
         setLit(false);

@@ -2,9 +2,11 @@
 
 #include "Anchors.h"
 #include "ClassicFont.h"
+#include "Controls.h"
 #include "FrameExtents.h"
 #include "TBoardHighlight.h"
 #include "TRadioPanel.h"
+#include "TSetupSupporter.h"
 #include "Types.h"
 
 #include <QAccessible>
@@ -51,9 +53,7 @@ TPopupForm::TPopupForm(TBoardHighlight* highlight)
     Q_UNUSED(announced);
     setObjectName(QStringLiteral("PopupForm"));
     applyClassicFont(this);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, toQColor(clBtnFace));
-    setPalette(colours);
+    setPaletteColour(this, QPalette::Window, clBtnFace);
     setAutoFillBackground(true);
 }
 
@@ -144,16 +144,9 @@ void TPopupForm::createChildren(TRadioPanel* panel, int memoHeight)
     connect(m_done, &QPushButton::clicked, FHighlight, &TBoardHighlight::DoneButtonClick);
     Anchors::setAnchors(m_done, Anchors::akRight | Anchors::akBottom);
 
-    m_memo = new QPlainTextEdit(this);
-    m_memo->setObjectName(QStringLiteral("StatusMemo"));
+    m_memo = TSetupSupporter::makeTextView(this, QStringLiteral("StatusMemo"),
+                                           QRect(6, buttonTop - 6 - memoHeight, cw - 12, memoHeight));
     m_memo->setAccessibleName(QStringLiteral("Explanation"));
-    m_memo->setGeometry(6, buttonTop - 6 - memoHeight, cw - 12, memoHeight);
-    m_memo->setReadOnly(true);
-    m_memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QPalette memoColours = m_memo->palette();
-    memoColours.setColor(QPalette::Base, toQColor(clWindow));
-    m_memo->setPalette(memoColours);
     if (panel)
         m_memo->setPlainText(panel->lines().join(u'\n'));
     Anchors::setAnchors(m_memo, Anchors::akLeft | Anchors::akTop | Anchors::akRight | Anchors::akBottom);

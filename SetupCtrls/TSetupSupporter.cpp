@@ -2,6 +2,7 @@
 
 #include "Anchors.h"
 #include "Application.h"
+#include "Controls.h"
 #include "RegistryStore.h"
 #include "TForm.h"
 #include "THelpForm.h"
@@ -363,9 +364,7 @@ QPlainTextEdit* TSetupSupporter::makeTextView(QWidget* parent, const QString& na
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     view->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Base, toQColor(clWindow));
-    view->setPalette(palette);
+    setPaletteColour(view, QPalette::Base, clWindow);
     return view;
 }
 

@@ -25,13 +25,6 @@ QWidget* widgetOf(QObject* parent)
     return ClassRegistry::widgetParent(parent);
 }
 
-void setBase(QWidget* widget, TColor colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Base, toQColor(colour));
-    widget->setPalette(palette);
-}
-
 // A menu entry lives in a menu bar or a menu: anywhere else it would be shown nowhere.
 QWidget* menuOf(QObject* parent)
 {
@@ -54,7 +47,7 @@ void registerStandardControls(ClassRegistry& registry)
     });
     registry.add(QStringLiteral("TEdit"), [](QObject* parent) -> QObject* {
         auto* edit = new QLineEdit(widgetOf(parent));
-        setBase(edit, clWindow);
+        setPaletteColour(edit, QPalette::Base, clWindow);
         return edit;
     });
     registry.add(QStringLiteral("TComboBox"), [](QObject* parent) -> QObject* {
@@ -74,7 +67,7 @@ void registerStandardControls(ClassRegistry& registry)
         auto* memo = new QPlainTextEdit(widgetOf(parent));
         memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setBase(memo, clWindow);
+        setPaletteColour(memo, QPalette::Base, clWindow);
         return memo;
     });
     registry.add(QStringLiteral("TStatusBar"), [](QObject* parent) -> QObject* {
@@ -105,4 +98,22 @@ void registerStandardControls(ClassRegistry& registry)
         owner->addAction(menu->menuAction());
         return menu;
     });
+}
+
+void setPaletteColour(QWidget* widget, QPalette::ColorRole role, TColor colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, toQColor(colour));
+    widget->setPalette(palette);
+}
+
+void setMenuEntryChecked(QAction* action, bool checked)
+{
+    if (checked) {
+        action->setCheckable(true);
+        action->setChecked(true);
+    } else {
+        action->setChecked(false);
+        action->setCheckable(false);
+    }
 }

@@ -1,5 +1,6 @@
 #include "LayoutNames.h"
 
+#include "Controls.h"
 #include "KeyDownRelay.h"
 #include "TForm.h"
 #include "Types.h"
@@ -77,9 +78,7 @@ void setColour(QObject* object, const QVariant& value)
 {
     auto* widget = static_cast<QWidget*>(object);
     const bool text = qobject_cast<QLineEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget);
-    QPalette palette = widget->palette();
-    palette.setColor(text ? QPalette::Base : QPalette::Window, toQColor(value.value<quint32>()));
-    widget->setPalette(palette);
+    setPaletteColour(widget, text ? QPalette::Base : QPalette::Window, value.value<quint32>());
     if (!text)
         widget->setAutoFillBackground(true);
 }
@@ -91,11 +90,7 @@ void setCancel(QObject* object, const QVariant& value)
 
 void setMenuChecked(QObject* object, const QVariant& value)
 {
-    // Only a checked entry is checkable, so an unchecked one shows no box at all.
-    auto* action = static_cast<QAction*>(object);
-    const bool on = value.toBool();
-    action->setCheckable(on);
-    action->setChecked(on);
+    setMenuEntryChecked(static_cast<QAction*>(object), value.toBool());
 }
 
 void setMemoWrap(QObject* object, const QVariant& value)

@@ -1,8 +1,9 @@
 #include "TForm.h"
 
+#include "Controls.h"
+
 #include <QKeyEvent>
 #include <QLayout>
-#include <QPalette>
 #include <QPushButton>
 
 TForm::TForm(QWidget* parent, Qt::WindowFlags flags)
@@ -12,9 +13,7 @@ TForm::TForm(QWidget* parent, Qt::WindowFlags flags)
     m_clientArea->setAutoFillBackground(true);
     setCentralWidget(m_clientArea);
     applyClassicFont(this);
-    QPalette palette = m_clientArea->palette();
-    palette.setColor(QPalette::Window, toQColor(m_color));
-    m_clientArea->setPalette(palette);
+    setPaletteColour(m_clientArea, QPalette::Window, m_color);
 }
 
 void TForm::setCaption(const QString& caption)
@@ -29,9 +28,7 @@ void TForm::setColor(TColor color)
     if (color == m_color)
         return;
     m_color = color;
-    QPalette palette = m_clientArea->palette();
-    palette.setColor(QPalette::Window, toQColor(color));
-    m_clientArea->setPalette(palette);
+    setPaletteColour(m_clientArea, QPalette::Window, color);
 }
 
 void TForm::setClientSize(const QSize& size)

@@ -2,6 +2,7 @@
 // (a fitted jumper is a 0 bit). The A8/A9 mirrors in the port-disable and clock panels follow
 // their glyphs by connection (TMainForm::connectMirrors).
 
+#include "Controls.h"
 #include "HexText.h"
 #include "TMainForm.h"
 
@@ -21,13 +22,6 @@ std::array<TTwoJumper*, 6> addressJumpers(const TMainForm& form)
             form.BaseJumper7A, form.BaseJumper8A, form.BaseJumper9A};
 }
 
-void setBackground(QLineEdit* edit, TColor color)
-{
-    QPalette palette = edit->palette();
-    palette.setColor(QPalette::Base, toQColor(color));
-    edit->setPalette(palette);
-}
-
 } // namespace
 
 void TMainForm::BaseEditChange()
@@ -36,7 +30,7 @@ void TMainForm::BaseEditChange()
     std::uint32_t value = 0;
     // An invalid text is shown only by the edit's colour; the jumpers keep the last valid one.
     if (!HexText::readHex(text, &value)) {
-        setBackground(BaseEdit, BasePanel->color());
+        setPaletteColour(BaseEdit, QPalette::Base, BasePanel->color());
         return;
     }
     const std::uint32_t s = HexText::settable(value);
@@ -44,7 +38,7 @@ void TMainForm::BaseEditChange()
     const auto jumpers = addressJumpers(*this);
     for (int k = HexText::kFirstAddressBit; k <= HexText::kLastAddressBit; ++k)
         jumpers[static_cast<std::size_t>(k - HexText::kFirstAddressBit)]->setClosed(HexText::closed(s, k));
-    setBackground(BaseEdit, clWindow);
+    setPaletteColour(BaseEdit, QPalette::Base, clWindow);
 }
 
 void TMainForm::BaseJumperClick()
