@@ -170,7 +170,7 @@ void TBoardHighlight::walk(int step)
         return;
     DoneButtonClick();
     if (next)
-        next->MenuItemClick(this);
+        next->MenuItemClick(nullptr); // not from a menu entry
 }
 
 void TBoardHighlight::PreviousButtonClick()
