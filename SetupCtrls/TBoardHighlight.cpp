@@ -355,9 +355,8 @@ void TBoardHighlight::PinPopup()
 
 void TBoardHighlight::SetPopupActive(bool active, bool propagate)
 {
-    group()->setPopupActive(active);
+    group()->setPopupActive(active); // repaints the members when the look changes
     raise();
-    update();
     if (!propagate)
         return;
     // Each member comes to the front once, in the order the parent holds them.
