@@ -128,7 +128,7 @@ const SetterEntry* findSetter(const QObject* object, const QString& layoutName)
         {&QWidget::staticMetaObject, "Color", QMetaType::fromType<quint32>(), {}, setColour},
     };
     for (const SetterEntry& entry : setters) {
-        if (object->metaObject()->inherits(entry.cls) && layoutName == QLatin1String(entry.layoutName))
+        if (layoutName == QLatin1String(entry.layoutName) && object->metaObject()->inherits(entry.cls))
             return &entry;
     }
     return nullptr;
@@ -160,7 +160,7 @@ QByteArray ownSignalName(const QObject* object, const QString& eventName)
 const EventEntry* findEvent(const QObject* object, const QString& eventName)
 {
     for (const EventEntry& entry : kEvents) {
-        if (object->metaObject()->inherits(entry.cls) && eventName == QLatin1String(entry.eventName))
+        if (eventName == QLatin1String(entry.eventName) && object->metaObject()->inherits(entry.cls))
             return &entry;
     }
     return nullptr;
@@ -183,7 +183,7 @@ QList<QMetaMethod> signalsNamed(const QObject* object, const QByteArray& name)
 QByteArray qtProperty(const QObject* object, const QString& layoutName)
 {
     for (const PropertyEntry& entry : kProperties) {
-        if (object->metaObject()->inherits(entry.cls) && layoutName == QLatin1String(entry.layoutName))
+        if (layoutName == QLatin1String(entry.layoutName) && object->metaObject()->inherits(entry.cls))
             return entry.qtName;
     }
     return {};
