@@ -166,19 +166,19 @@ const EventEntry* findEvent(const QObject* object, const QString& eventName)
     return nullptr;
 }
 
-QList<QMetaMethod> signalsNamed(const QObject* object, const QByteArray& name)
+} // namespace
+
+QList<QMetaMethod> methodsNamed(const QObject* object, QMetaMethod::MethodType type, const QByteArray& name)
 {
     QList<QMetaMethod> result;
     const QMetaObject* meta = object->metaObject();
     for (int i = 0; i < meta->methodCount(); ++i) {
         const QMetaMethod method = meta->method(i);
-        if (method.methodType() == QMetaMethod::Signal && method.name() == name)
+        if (method.methodType() == type && method.name() == name)
             result.append(method);
     }
     return result;
 }
-
-} // namespace
 
 QByteArray qtProperty(const QObject* object, const QString& layoutName)
 {
@@ -204,16 +204,16 @@ bool hasEvent(const QObject* object, const QString& eventName)
 EventSource eventSource(QObject* object, const QString& eventName)
 {
     if (const QByteArray own = ownSignalName(object, eventName); !own.isEmpty())
-        return {object, signalsNamed(object, own)};
+        return {object, methodsNamed(object, QMetaMethod::Signal, own)};
     const EventEntry* entry = findEvent(object, eventName);
     if (!entry)
         return {};
     if (!entry->signalName) {
         bool made = false;
         KeyDownRelay* relay = KeyDownRelay::of(static_cast<QWidget*>(object), &made);
-        return {relay, signalsNamed(relay, "keyDown"), made};
+        return {relay, methodsNamed(relay, QMetaMethod::Signal, "keyDown"), made};
     }
-    return {object, signalsNamed(object, entry->signalName)};
+    return {object, methodsNamed(object, QMetaMethod::Signal, entry->signalName)};
 }
 
 } // namespace LayoutNames

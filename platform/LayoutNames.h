@@ -46,4 +46,7 @@ struct EventSource {
 };
 EventSource eventSource(QObject* object, const QString& eventName);
 
+// The methods of that kind and name `object` has, overloads included.
+QList<QMetaMethod> methodsNamed(const QObject* object, QMetaMethod::MethodType type, const QByteArray& name);
+
 } // namespace LayoutNames

@@ -387,13 +387,7 @@ private:
         if (!source.sender || source.signalMethods.isEmpty())
             fail(entry.component, entry.property,
                  QStringLiteral("the event '%1' has no signal").arg(entry.property.name));
-        const QMetaObject* rootMeta = m_root->metaObject();
-        QList<QMetaMethod> handlerSlots;
-        for (int i = 0; i < rootMeta->methodCount(); ++i) {
-            const QMetaMethod method = rootMeta->method(i);
-            if (method.methodType() == QMetaMethod::Slot && method.name() == name.toLatin1())
-                handlerSlots.append(method);
-        }
+        const QList<QMetaMethod> handlerSlots = LayoutNames::methodsNamed(m_root, QMetaMethod::Slot, name.toLatin1());
         if (handlerSlots.isEmpty())
             fail(entry.component, entry.property, QStringLiteral("unknown handler '%1'").arg(name));
         for (const QMetaMethod& signal : source.signalMethods) {
