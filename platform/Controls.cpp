@@ -20,11 +20,6 @@
 
 namespace {
 
-QWidget* widgetOf(QObject* parent)
-{
-    return ClassRegistry::widgetParent(parent);
-}
-
 // A menu entry lives in a menu bar or a menu: anywhere else it would be shown nowhere.
 QWidget* menuOf(QObject* parent)
 {
@@ -40,43 +35,42 @@ void registerStandardControls(ClassRegistry& registry)
     registry.add<TForm>(QStringLiteral("TForm"));
     registry.add<TUpDown>(QStringLiteral("TUpDown"));
     registry.add(QStringLiteral("TLabel"), [](QObject* parent) -> QObject* {
-        auto* label = new QLabel(widgetOf(parent));
+        auto* label = new QLabel(ClassRegistry::widgetParent(parent));
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         label->setTextFormat(Qt::PlainText); // a '<' in a caption must not switch to rich text
         return label;
     });
     registry.add(QStringLiteral("TEdit"), [](QObject* parent) -> QObject* {
-        auto* edit = new QLineEdit(widgetOf(parent));
+        auto* edit = new QLineEdit(ClassRegistry::widgetParent(parent));
         setPaletteColour(edit, QPalette::Base, clWindow);
         return edit;
     });
     registry.add(QStringLiteral("TComboBox"), [](QObject* parent) -> QObject* {
-        auto* combo = new QComboBox(widgetOf(parent));
+        auto* combo = new QComboBox(ClassRegistry::widgetParent(parent));
         combo->setEditable(false);
         combo->setMaxVisibleItems(8);
         return combo;
     });
-    registry.add(QStringLiteral("TCheckBox"),
-                 [](QObject* parent) -> QObject* { return new QCheckBox(widgetOf(parent)); });
+    registry.add<QCheckBox>(QStringLiteral("TCheckBox"));
     registry.add(QStringLiteral("TButton"), [](QObject* parent) -> QObject* {
-        auto* button = new QPushButton(widgetOf(parent));
+        auto* button = new QPushButton(ClassRegistry::widgetParent(parent));
         button->setAutoDefault(false);
         return button;
     });
     registry.add(QStringLiteral("TMemo"), [](QObject* parent) -> QObject* {
-        auto* memo = new QPlainTextEdit(widgetOf(parent));
+        auto* memo = new QPlainTextEdit(ClassRegistry::widgetParent(parent));
         memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setPaletteColour(memo, QPalette::Base, clWindow);
         return memo;
     });
     registry.add(QStringLiteral("TStatusBar"), [](QObject* parent) -> QObject* {
-        auto* bar = new QStatusBar(widgetOf(parent));
+        auto* bar = new QStatusBar(ClassRegistry::widgetParent(parent));
         bar->setSizeGripEnabled(false);
         return bar;
     });
     registry.add(QStringLiteral("TMainMenu"), [](QObject* parent) -> QObject* {
-        auto* bar = new QMenuBar(widgetOf(parent));
+        auto* bar = new QMenuBar(ClassRegistry::widgetParent(parent));
         bar->setNativeMenuBar(false); // a global menu bar would take the entries out of the window
         return bar;
     });

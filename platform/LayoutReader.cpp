@@ -1,6 +1,5 @@
 #include "LayoutReader.h"
 
-#include "Controls.h"
 #include "LayoutNames.h"
 #include "LayoutParser.h"
 #include "LayoutValues.h"
