@@ -61,11 +61,6 @@ QString HelperPorts::installedHelperPath()
     return QStringLiteral(SETUP_PORTIO_INSTALLED_HELPER);
 }
 
-bool HelperPorts::installed()
-{
-    return HelperPorts(installedHelperPath(), Launch::Pkexec).available();
-}
-
 QString HelperPorts::helperPath()
 {
     const QString fromEnvironment = qEnvironmentVariable("KELDO_PORTIO_HELPER");

@@ -41,9 +41,8 @@ public:
     // Ends the helper now (it would otherwise stay until the program ends).
     void stop();
 
-    // The installed helper, and whether it and its polkit policy are installed.
+    // Where the helper is installed (available() tells whether it and its policy are there).
     static QString installedHelperPath();
-    static bool installed();
     // KELDO_PORTIO_HELPER, else the helper of this build when there is one, else the installed one.
     static QString helperPath();
 

@@ -72,9 +72,12 @@ std::unique_ptr<PortBackend> chooseBackend()
                                              qEnvironmentVariable("KELDO_PORTIO_LOG"));
     auto real = std::make_unique<RealPorts>();
     // The window's own process holds no port privilege unless it was started with it.
-    if (real->hasAccess() || !HelperPorts::installed())
+    if (real->hasAccess())
         return real;
-    return std::make_unique<HelperPorts>(HelperPorts::installedHelperPath(), HelperPorts::Launch::Pkexec);
+    auto helper = std::make_unique<HelperPorts>(HelperPorts::installedHelperPath(), HelperPorts::Launch::Pkexec);
+    if (!helper->available())
+        return real;
+    return helper;
 }
 
 PortBackend* g_override = nullptr;
