@@ -8,16 +8,6 @@
 
 #include <algorithm>
 
-#ifndef SETUP_PORTIO_INSTALLED_HELPER
-#define SETUP_PORTIO_INSTALLED_HELPER "/usr/local/libexec/setup-portio"
-#endif
-#ifndef SETUP_PORTIO_INSTALLED_POLICY
-#define SETUP_PORTIO_INSTALLED_POLICY "/usr/local/share/polkit-1/actions/org.trellis.setup.portio.policy"
-#endif
-#ifndef SETUP_PORTIO_BUILD_HELPER
-#define SETUP_PORTIO_BUILD_HELPER ""
-#endif
-
 namespace {
 
 const char* const kPolicyName = "org.trellis.setup.portio.policy";
