@@ -221,26 +221,24 @@ void TMainForm::writingFinished()
                                     "shut down the stack, remove the DF jumper, and start back up. Your "
                                     "card will then be ready for use!"),
                      MsgButton::Ok | MsgButton::Cancel, MsgIcon::Information));
-    m_writing = false;
-
-    // A close asked for meanwhile was held back until now.
-    if (m_closePending) {
-        m_closePending = false;
-        close();
-    }
+    endWriting();
 }
 
 void TMainForm::writingFailed(const QString& why)
 {
-    // The original announced success even when no byte reached the card; when the library knows
-    // that the writes failed, the user is told so instead. The panel keeps its second stage and
-    // every choice, so that the user can try again.
+    // No closing Confirmation when the library knows that the writes failed: the user is told so
+    // instead. The panel keeps its second stage and every choice, so that the user can try again.
     messageBox(panelMessage(COMBasePanel, QStringLiteral("Card Not Written"),
                             QStringLiteral("The port resources were not written to the card: ") + why +
                                 QLatin1Char('.'),
                             MsgButton::Ok, MsgIcon::Stop));
-    m_writing = false;
+    endWriting();
+}
 
+void TMainForm::endWriting()
+{
+    m_writing = false;
+    // A close asked for meanwhile was held back until now.
     if (m_closePending) {
         m_closePending = false;
         close();

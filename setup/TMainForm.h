@@ -117,6 +117,7 @@ private:
     int portOfUpDown(const QObject* upDown) const;
     void writingFinished();
     void writingFailed(const QString& why);
+    void endWriting();
 
     std::array<QLineEdit*, 8> m_portEdits{};
     std::array<TUpDown*, 8> m_portUpDowns{};
