@@ -85,6 +85,9 @@ std::string dropPrivilege()
     }
     if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
         return std::string("no_new_privs: ") + std::strerror(errno);
+    // Not open to the user's debugger either, whatever the system allows for former set-uid work.
+    if (prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) != 0)
+        return std::string("dumpable: ") + std::strerror(errno);
     if (!capabilitiesEmpty(true))
         return "capabilities remain";
     return {};
