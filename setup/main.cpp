@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QIcon>
 #include <QString>
-#include <exception>
 #include <memory>
 
 int main(int argc, char* argv[])
@@ -23,15 +22,8 @@ int main(int argc, char* argv[])
 
     std::unique_ptr<TMainForm> form;
     // A broken layout or a missing resource must end in a readable box, not a crash.
-    try {
-        form = TMainForm::create();
-    } catch (const AppError& error) {
-        Application::showError(error.message());
+    if (!Application::guarded([&] { form = TMainForm::create(); }) || !form)
         return 1;
-    } catch (const std::exception& error) {
-        Application::showError(QString::fromLocal8Bit(error.what()));
-        return 1;
-    }
 
     form->showMaximized();
     return app.exec();
