@@ -3,6 +3,7 @@
 // and a tick counter that moves 4 ms per reading, so that register waits end quickly.
 
 #include "PortIO.h"
+#include "ScriptedCard.h"
 #include "ScriptedMessageService.h"
 #include "TMainForm.h"
 #include "TTwoJumper.h"
@@ -54,14 +55,7 @@ struct MainFormHarness {
 
     TTwoJumper* glyph(const QString& name) const { return form->findChild<TTwoJumper*>(name); }
 
-    QList<SimulatedCard::Access> writes() const
-    {
-        QList<SimulatedCard::Access> result;
-        for (const auto& access : card.accesses())
-            if (access.write)
-                result.append(access);
-        return result;
-    }
+    QList<SimulatedCard::Access> writes() const { return writesOf(card); }
 };
 
 // "1" for a fitted glyph, "0" for an open one.

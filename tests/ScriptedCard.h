@@ -51,6 +51,16 @@ public:
     }
 };
 
+// The writes among a simulated card's accesses, in order.
+inline QList<SimulatedCard::Access> writesOf(const SimulatedCard& card)
+{
+    QList<SimulatedCard::Access> result;
+    for (const auto& access : card.accesses())
+        if (access.write)
+            result.append(access);
+    return result;
+}
+
 // What "Use These Resources" writes for ports A..H, IRQ 5 and a lock-RTS mask of 0x81.
 inline QList<CardWriter::Register> tenRegisters()
 {

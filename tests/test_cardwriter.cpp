@@ -25,15 +25,6 @@ QList<Write> expectedWrites(int base)
     return result;
 }
 
-QList<SimulatedCard::Access> writesOf(const SimulatedCard& card)
-{
-    QList<SimulatedCard::Access> result;
-    for (const auto& access : card.accesses())
-        if (access.write)
-            result.append(access);
-    return result;
-}
-
 QList<Write> pairsOf(const SimulatedCard& card)
 {
     QList<Write> result;

@@ -755,9 +755,8 @@ void TestPortResources::writeFailureIsReported()
     QCOMPARE(f.IRQCombo->currentIndex(), 3);
     QTest::qWait(100);
     QList<Write> tried;
-    for (const auto& access : card.accesses())
-        if (access.write)
-            tried.append({access.port, access.value});
+    for (const auto& access : writesOf(card))
+        tried.append({access.port, access.value});
     QCOMPARE(tried, expectedSequence(0x300, kAddresses, 5, 0x00).mid(0, writesTried));
     QCOMPARE(h.messages.shown.size(), 2);
 
