@@ -332,11 +332,11 @@ private:
 void configurePorts(TMainForm& form)
 {
     constexpr int kAddresses[] = {0x100, 0x2F8, 0x3F8, 0x200, 0x208, 0x300, 0x3E8, 0x110};
-    const TUpDown* const upDowns[] = {form.BaseUDA, form.BaseUDB, form.BaseUDC, form.BaseUDD,
-                                      form.BaseUDE, form.BaseUDF, form.BaseUDG, form.BaseUDH};
+    TUpDown* const upDowns[] = {form.BaseUDA, form.BaseUDB, form.BaseUDC, form.BaseUDD,
+                                form.BaseUDE, form.BaseUDF, form.BaseUDG, form.BaseUDH};
     form.ConfigButton->click();
     for (int i = 0; i < 8; ++i) {
-        auto* upDown = const_cast<TUpDown*>(upDowns[i]);
+        TUpDown* upDown = upDowns[i];
         // Come from below, so that an up-down already there still takes the address.
         if (upDown->position() == kAddresses[i])
             upDown->setPosition(kAddresses[i] - 8);
