@@ -35,14 +35,15 @@ xs_wait "active_is $resources" 10 ||
 xs_shot 02-second-stage
 port_a "$OUT/port-a-before.png"
 
+port_a_changed() {
+  port_a "$OUT/port-a-after.png"
+  local diff
+  diff=$(compare -metric AE "$OUT/port-a-before.png" "$OUT/port-a-after.png" null: 2>&1 || true)
+  [ "${diff%% *}" != 0 ]
+}
 xdotool key Up
 changed=0
-for ((i = 0; i < 50; i++)); do
-  port_a "$OUT/port-a-after.png"
-  diff=$(compare -metric AE "$OUT/port-a-before.png" "$OUT/port-a-after.png" null: 2>&1 || true)
-  if [ "${diff%% *}" != 0 ]; then changed=1; break; fi
-  sleep 0.1
-done
+xs_wait port_a_changed 5 && changed=1
 xs_shot 03-after-up
 [ "$changed" = 1 ] || xs_fail "the Up arrow did not change port A's text"
 active_is "$resources" || xs_fail "the Port Resources popup lost the focus to the Up arrow"
