@@ -1,5 +1,7 @@
 #include "HelperPorts.h"
 
+#include "HelperProtocol.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -13,11 +15,6 @@ namespace {
 const char* const kPolicyName = "org.trellis.setup.portio.policy";
 // polkitd reads its actions from here only, whatever the install prefix.
 const char* const kSystemActions = "/usr/share/polkit-1/actions/";
-
-QString hexByte(unsigned value, int digits)
-{
-    return QStringLiteral("0x") + QString::number(value, 16).rightJustified(digits, QLatin1Char('0'));
-}
 
 bool isExecutableFile(const QString& path)
 {
@@ -123,7 +120,7 @@ void HelperPorts::startHelper(std::uint16_t controlBase)
             finishOpen(QStringLiteral("the port helper could not be started: %1").arg(process->errorString()));
     });
 
-    const QString base = hexByte(controlBase, 3);
+    const QString base = QString::fromStdString(PortioHelper::portText(controlBase));
     if (m_launch == Launch::Pkexec)
         process->start(QStringLiteral("pkexec"), {m_helperPath, base});
     else
@@ -199,7 +196,9 @@ void HelperPorts::out(std::uint16_t port, std::uint8_t value)
         return;
     }
     m_writeError.clear();
-    m_process->write(QStringLiteral("out %1 %2\n").arg(hexByte(port, 3), hexByte(value, 2)).toLatin1());
+    // Spelt by the helper's own protocol code.
+    m_process->write(
+        ("out " + PortioHelper::portText(port) + ' ' + PortioHelper::byteText(value) + '\n').c_str());
 
     // A short blocking wait: the helper answers at once, and the card wants the byte before the
     // writer's next wait starts.
@@ -227,10 +226,10 @@ void HelperPorts::out(std::uint16_t port, std::uint8_t value)
 
 void HelperPorts::fail(const QString& why)
 {
-    m_writeError = why;
+    m_writeError = why; // for whatever stopping calls back
     // A helper that refused has ended by itself; one that is silent is ended here.
     stop();
-    m_writeError = why;
+    m_writeError = why; // and whatever those callbacks did
 }
 
 void HelperPorts::stop()
