@@ -38,6 +38,12 @@ long long hexWord(std::string_view w)
     return v;
 }
 
+// Plain restatement of the control bases the card can be jumpered to.
+bool cardBase(long long base)
+{
+    return base >= 0x100 && base <= 0x3F0 && base % 0x10 == 0;
+}
+
 // Plain restatement of the allowed requests.
 bool expectedAllowed(std::string_view line, unsigned base)
 {
@@ -79,17 +85,20 @@ void checkLine(std::string_view line, std::uint16_t base)
             FuzzEntries::fail("a refusal's reason is not one printable line");
 }
 
-// The helper's session: lines as its reader cuts them (newline or 65 characters), stop at the
-// first refusal. Every write must stay on the two ports.
+// The helper's session: lines as its reader cuts them (newline, or 65 characters without one),
+// stop at the first refusal; a last line whose newline never came is not acted on. Every write
+// must stay on the two ports.
 void checkSession(std::string_view input, std::uint16_t base)
 {
     std::size_t writes = 0;
     while (!input.empty()) {
-        std::size_t end = input.find('\n');
-        const bool cut = end == std::string_view::npos || end > kMaxLineLength;
-        const std::size_t length = cut ? std::min<std::size_t>(input.size(), kMaxLineLength + 1) : end;
+        const std::size_t end = input.find('\n');
+        const bool overlong = std::min(end, input.size()) > kMaxLineLength;
+        if (end == std::string_view::npos && !overlong)
+            break;
+        const std::size_t length = overlong ? kMaxLineLength + 1 : end;
         const std::string_view line = input.substr(0, length);
-        input.remove_prefix(cut ? length : length + 1);
+        input.remove_prefix(overlong ? length : length + 1);
         checkLine(line, base);
         const Verdict v = parseRequest(line, base);
         if (!v.ok)
@@ -119,8 +128,25 @@ void checkCommandLine(std::string_view input)
         argv.push_back(a.c_str()); // an embedded NUL just ends the argument, as in a real argv
     argv.push_back(nullptr);
     const CommandLine c = parseCommandLine(static_cast<int>(args.size()), argv.data());
-    if (c.ok && (c.base < 1 || c.base > kMaxBase))
-        FuzzEntries::fail("a base address outside 1..0xFFFD was accepted");
+    if (c.ok && !cardBase(c.base))
+        FuzzEntries::fail("a base address the card cannot have was accepted");
+    // One base, at most one --simulate: accepted exactly when the card can have that base.
+    std::vector<std::string_view> others;
+    std::size_t simulates = 0;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string_view arg = args[i].c_str(); // as the parser sees it: up to a NUL
+        if (arg == "--simulate")
+            ++simulates;
+        else
+            others.push_back(arg);
+    }
+    if (simulates <= 1 && others.size() == 1 && !others[0].starts_with('-')) {
+        const long long base = hexWord(others[0]);
+        if (c.ok != (base >= 0 && cardBase(base)))
+            FuzzEntries::fail("command line verdict disagrees with the card's base rule");
+        if (c.ok && (c.base != base || c.simulate != (simulates == 1)))
+            FuzzEntries::fail("command line read as another base or mode");
+    }
     if (c.ok != c.why.empty())
         FuzzEntries::fail("command line verdict and reason disagree");
 }
@@ -132,19 +158,17 @@ namespace FuzzEntries {
 int portio(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    std::vector<std::uint16_t> bases{0x300, 0x2F8, 1, static_cast<std::uint16_t>(kMaxBase)};
-    // Also the bases that make the first request's port one of the card's, so that allowed
-    // writes are reached for any port the input names.
+    // The usual base, another one, and the lowest and highest the card can have.
+    std::vector<std::uint16_t> bases{0x300, 0x2E0, 0x100, 0x3F0};
+    // Also the card's bases that make the first request's port one of the card's, so that
+    // allowed writes are reached for any such port the input names.
     const std::size_t firstSpace = input.find(' ');
     if (firstSpace != std::string_view::npos) {
         const std::string_view after = input.substr(firstSpace + 1);
         const long long port = hexWord(after.substr(0, after.find(' ')));
-        if (port >= 2 && port <= 0xFFFF) {
-            if (port - 1 <= kMaxBase)
-                bases.push_back(static_cast<std::uint16_t>(port - 1));
-            if (port - 2 >= 1)
-                bases.push_back(static_cast<std::uint16_t>(port - 2));
-        }
+        for (const long long base : {port - 1, port - 2})
+            if (cardBase(base))
+                bases.push_back(static_cast<std::uint16_t>(base));
     }
     for (const std::uint16_t base : bases)
         checkSession(input, base);

@@ -1,5 +1,7 @@
 #include "HelperProtocol.h"
 
+#include "ControlBase.h"
+
 #include <cstdio>
 #include <vector>
 
@@ -142,8 +144,12 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
     const std::optional<std::uint32_t> base = parseHex(*baseText);
     if (!base)
         return refuseCommandLine("the base address is not a hex number" + std::string(usage));
-    if (*base < 1 || *base > kMaxBase)
-        return refuseCommandLine("the base address must be 0x1 to 0xfffd");
+    // Only where the card can be jumpered: anything else would open ports of some other device.
+    if (!Card::isControlBase(*base))
+        return refuseCommandLine("the base address " + withHex("0x%x", *base) + " is not the card's: " +
+                                 "it must be a multiple of 0x10 from " +
+                                 withHex("0x%x", Card::kLowestControlBase) + " to " +
+                                 withHex("0x%x", Card::kSettableMask));
     CommandLine c;
     c.ok = true;
     c.simulate = simulate;

@@ -12,8 +12,6 @@ namespace PortioHelper {
 
 // Longest request line accepted, without its newline.
 inline constexpr std::size_t kMaxLineLength = 64;
-// Highest control base: base + 2 must still be a 16-bit port.
-inline constexpr std::uint32_t kMaxBase = 0xFFFD;
 // Register indexes the card has.
 inline constexpr std::uint8_t kFirstIndex = 1;
 inline constexpr std::uint8_t kLastIndex = 10;
@@ -39,7 +37,8 @@ std::optional<std::uint32_t> parseHex(std::string_view text);
 // Allowed only: PORT == base + 1 with VALUE 1..10, PORT == base + 2 with VALUE 0..0xFF.
 Verdict parseRequest(std::string_view line, std::uint16_t base);
 
-// setup-portio [--simulate] BASE, BASE in 1..0xFFFD.
+// setup-portio [--simulate] BASE, BASE a control base the card can have (Card::isControlBase):
+// a multiple of 0x10 from 0x100 to 0x3F0.
 CommandLine parseCommandLine(int argc, const char* const* argv);
 
 // "0x301", "0x01": the spelling used in answers and in the simulated write log.

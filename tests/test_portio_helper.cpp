@@ -9,6 +9,9 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTest>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 #include <vector>
 
@@ -56,6 +59,31 @@ struct Helper {
         return process.readLine().trimmed();
     }
     bool finish() { return process.waitForFinished(5000); }
+    // Whatever it printed after "ready", one entry a line.
+    QList<QByteArray> remainingAnswers()
+    {
+        QList<QByteArray> lines = process.readAllStandardOutput().split('\n');
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        return lines;
+    }
+};
+
+// One line from a pipe the test reads itself, waiting at most five seconds for it.
+QByteArray lineFromPipe(int fd)
+{
+    QByteArray line;
+    char c = 0;
+    pollfd p{fd, POLLIN, 0};
+    while (::poll(&p, 1, 5000) == 1 && ::read(fd, &c, 1) == 1 && c != '\n')
+        line.append(c);
+    return line;
+}
+
+// Where the helper's answers go in the tests of unwritable answers.
+enum class Sink {
+    FullDevice,           // every write fails with ENOSPC, the first one being "ready"
+    PipeClosedAfterReady, // "ready" is read, then nobody reads: EPIPE
 };
 
 } // namespace
@@ -74,6 +102,12 @@ private slots:
     void binaryRefusesMalformedCommandLine_data();
     void binaryRefusesMalformedCommandLine();
     void binaryExitsCleanlyAtEndOfInput();
+    void binaryActsOnlyOnLinesWithTheirNewline_data();
+    void binaryActsOnlyOnLinesWithTheirNewline();
+    void binaryExitsWhenItsAnswersCannotBeWritten_data();
+    void binaryExitsWhenItsAnswersCannotBeWritten();
+    void binaryEmptiesItsBoundingSetWhenStartedAsRoot_data();
+    void binaryEmptiesItsBoundingSetWhenStartedAsRoot();
     void binaryRunsWithoutPrivilege_data();
     void binaryRunsWithoutPrivilege();
 };
@@ -163,21 +197,40 @@ void TestPortioHelper::commandLine_data()
     QTest::addColumn<bool>("simulate");
     QTest::addColumn<int>("base");
 
+    // The bases the card can be jumpered to: multiples of 0x10 from 0x100 to 0x3F0.
     QTest::newRow("0x300") << QStringList{"0x300"} << true << false << 0x300;
     QTest::newRow("300 without 0x") << QStringList{"300"} << true << false << 0x300;
-    QTest::newRow("0X2F8 uppercase") << QStringList{"0X2F8"} << true << false << 0x2F8;
-    QTest::newRow("2f8 lowercase") << QStringList{"2f8"} << true << false << 0x2F8;
-    QTest::newRow("lowest base 1") << QStringList{"1"} << true << false << 1;
-    QTest::newRow("highest base 0xFFFD") << QStringList{"0xFFFD"} << true << false << 0xFFFD;
+    QTest::newRow("0X2E0 uppercase") << QStringList{"0X2E0"} << true << false << 0x2E0;
+    QTest::newRow("2e0 lowercase") << QStringList{"2e0"} << true << false << 0x2E0;
+    QTest::newRow("lowest base 0x100") << QStringList{"0x100"} << true << false << 0x100;
+    QTest::newRow("highest base 0x3F0") << QStringList{"0x3F0"} << true << false << 0x3F0;
+    QTest::newRow("leading zeros") << QStringList{"0x0000300"} << true << false << 0x300;
     QTest::newRow("--simulate first") << QStringList{"--simulate", "0x300"} << true << true << 0x300;
     QTest::newRow("--simulate last") << QStringList{"0x300", "--simulate"} << true << true << 0x300;
 
+    // Bits the jumpers cannot set.
+    QTest::newRow("0x308, bit 3 set") << QStringList{"0x308"} << false << false << 0;
+    QTest::newRow("0x301, bit 0 set") << QStringList{"0x301"} << false << false << 0;
+    QTest::newRow("0x2F8, a serial port's base") << QStringList{"0x2F8"} << false << false << 0;
+    QTest::newRow("0xCF7, below PCI config") << QStringList{"0xCF7"} << false << false << 0;
+    QTest::newRow("0xCF8, PCI config address") << QStringList{"0xCF8"} << false << false << 0;
+    QTest::newRow("0x400, above bit 9") << QStringList{"0x400"} << false << false << 0;
+    QTest::newRow("0x700, bit 10 with a card base") << QStringList{"0x700"} << false << false << 0;
+    QTest::newRow("0x2345") << QStringList{"0x2345"} << false << false << 0;
+    QTest::newRow("0xFFFD, top of port space") << QStringList{"0xFFFD"} << false << false << 0;
+    QTest::newRow("0x10000, beyond 16 bits") << QStringList{"0x10000"} << false << false << 0;
+    QTest::newRow("0x10300, a card base beyond 16 bits") << QStringList{"0x10300"} << false << false << 0;
+    // Settable, but the PC's own devices are there.
+    QTest::newRow("0x60, keyboard controller") << QStringList{"0x60"} << false << false << 0;
+    QTest::newRow("0x70, clock") << QStringList{"0x70"} << false << false << 0;
+    QTest::newRow("0xF0, just below 0x100") << QStringList{"0xF0"} << false << false << 0;
+    QTest::newRow("0x21, interrupt controller") << QStringList{"0x21"} << false << false << 0;
     QTest::newRow("base 0") << QStringList{"0"} << false << false << 0;
-    QTest::newRow("base 0xFFFE") << QStringList{"0xFFFE"} << false << false << 0;
-    QTest::newRow("base 0x10000") << QStringList{"0x10000"} << false << false << 0;
+    QTest::newRow("base 0 with --simulate") << QStringList{"--simulate", "0"} << false << false << 0;
+
     QTest::newRow("missing base") << QStringList{} << false << false << 0;
     QTest::newRow("only --simulate") << QStringList{"--simulate"} << false << false << 0;
-    QTest::newRow("extra base") << QStringList{"0x300", "0x2F8"} << false << false << 0;
+    QTest::newRow("extra base") << QStringList{"0x300", "0x2E0"} << false << false << 0;
     QTest::newRow("repeated --simulate")
         << QStringList{"--simulate", "--simulate", "0x300"} << false << false << 0;
     QTest::newRow("unknown option") << QStringList{"--verbose", "0x300"} << false << false << 0;
@@ -261,16 +314,24 @@ void TestPortioHelper::binaryRefusesAnOverlongLineWithoutItsNewline()
 void TestPortioHelper::binaryRefusesMalformedCommandLine_data()
 {
     QTest::addColumn<QStringList>("args");
-    QTest::newRow("missing base") << QStringList{"--simulate"};
-    QTest::newRow("base 0") << QStringList{"--simulate", "0"};
-    QTest::newRow("extra argument") << QStringList{"--simulate", "0x300", "0x301"};
-    QTest::newRow("unknown option") << QStringList{"--simulate", "--all-ports", "0x300"};
-    QTest::newRow("garbage") << QStringList{"--simulate", "port"};
+    QTest::addColumn<QByteArray>("says"); // part of the refusal; empty: any reason
+    const QByteArray baseRule("it must be a multiple of 0x10 from 0x100 to 0x3f0");
+    QTest::newRow("missing base") << QStringList{"--simulate"} << QByteArray();
+    QTest::newRow("base 0") << QStringList{"--simulate", "0"} << baseRule;
+    QTest::newRow("base 0x308") << QStringList{"--simulate", "0x308"} << baseRule;
+    QTest::newRow("base 0x60") << QStringList{"--simulate", "0x60"} << baseRule;
+    QTest::newRow("base 0xCF8") << QStringList{"--simulate", "0xCF8"} << baseRule;
+    QTest::newRow("base 0x400") << QStringList{"--simulate", "0x400"} << baseRule;
+    QTest::newRow("base 0xFFFD") << QStringList{"--simulate", "0xFFFD"} << baseRule;
+    QTest::newRow("extra argument") << QStringList{"--simulate", "0x300", "0x301"} << QByteArray();
+    QTest::newRow("unknown option") << QStringList{"--simulate", "--all-ports", "0x300"} << QByteArray();
+    QTest::newRow("garbage") << QStringList{"--simulate", "port"} << QByteArray();
 }
 
 void TestPortioHelper::binaryRefusesMalformedCommandLine()
 {
     QFETCH(QStringList, args);
+    QFETCH(QByteArray, says);
     Helper h;
     QVERIFY(h.start(args));
     QVERIFY(h.finish());
@@ -278,12 +339,14 @@ void TestPortioHelper::binaryRefusesMalformedCommandLine()
     QCOMPARE(h.process.exitCode(), 2);
     const QByteArray out = h.process.readAllStandardOutput();
     QVERIFY2(out.startsWith("refused: ") && out.endsWith('\n') && out.count('\n') == 1, out.constData());
+    QVERIFY2(out.contains(says), out.constData());
+    QCOMPARE(h.process.readAllStandardError(), QByteArray());
 }
 
 void TestPortioHelper::binaryExitsCleanlyAtEndOfInput()
 {
     Helper h;
-    QVERIFY(h.start({"--simulate", "0x2F8"}));
+    QVERIFY(h.start({"--simulate", "0x2E0"}));
     QCOMPARE(h.answer(), QByteArray("ready"));
     h.process.closeWriteChannel();
     QVERIFY(h.finish());
@@ -339,6 +402,129 @@ void TestPortioHelper::binaryRunsWithoutPrivilege()
     QVERIFY(h.finish());
     QCOMPARE(h.process.exitCode(), 0);
     QCOMPARE(h.process.readAllStandardError(), QByteArray("wrote 0x301 0x05\n"));
+}
+
+void TestPortioHelper::binaryActsOnlyOnLinesWithTheirNewline_data()
+{
+    QTest::addColumn<QByteArray>("input"); // all of it, then end of input
+    QTest::addColumn<QByteArray>("reports");
+    QTest::addColumn<int>("oks");
+    QTest::newRow("data byte cut short") << QByteArray("out 0x301 0x01\nout 0x302 0x7")
+                                         << QByteArray("wrote 0x301 0x01\n") << 1;
+    QTest::newRow("request complete but for its newline")
+        << QByteArray("out 0x301 0x01\nout 0x302 0x7e") << QByteArray("wrote 0x301 0x01\n") << 1;
+    QTest::newRow("data byte cut to one digit, no 0x")
+        << QByteArray("out 0x301 0x03\nout 0x302 f") << QByteArray("wrote 0x301 0x03\n") << 1;
+    QTest::newRow("only a partial line") << QByteArray("out 0x301 0x01") << QByteArray() << 0;
+    QTest::newRow("two lines, then an index without its newline")
+        << QByteArray("out 0x301 0x02\nout 0x302 0x00\nout 0x301 0x3")
+        << QByteArray("wrote 0x301 0x02\nwrote 0x302 0x00\n") << 2;
+}
+
+void TestPortioHelper::binaryActsOnlyOnLinesWithTheirNewline()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, reports);
+    QFETCH(int, oks);
+    Helper h;
+    QVERIFY(h.start({"--simulate", "0x300"}));
+    QCOMPARE(h.answer(), QByteArray("ready"));
+    h.process.write(input);
+    h.process.closeWriteChannel();
+    QVERIFY(h.finish());
+    QCOMPARE(h.process.exitStatus(), QProcess::NormalExit);
+    // The cut line is refused, so the caller learns that its last request was not done.
+    QCOMPARE(h.process.exitCode(), 1);
+    const QList<QByteArray> answers = h.remainingAnswers();
+    QCOMPARE(answers.size(), oks + 1);
+    QCOMPARE(answers.count("ok"), oks);
+    QVERIFY2(answers.last().startsWith("refused: "), answers.last().constData());
+    QCOMPARE(h.process.readAllStandardError(), reports);
+}
+
+void TestPortioHelper::binaryExitsWhenItsAnswersCannotBeWritten_data()
+{
+    QTest::addColumn<int>("sink");
+    QTest::addColumn<bool>("ignoreSigpipe"); // as a parent may hand it down
+    QTest::addColumn<QByteArray>("reports"); // at most the one write whose "ok" was lost
+    QTest::newRow("full device") << int(Sink::FullDevice) << false << QByteArray();
+    QTest::newRow("closed pipe, SIGPIPE ignored")
+        << int(Sink::PipeClosedAfterReady) << true << QByteArray("wrote 0x301 0x01\n");
+    QTest::newRow("closed pipe, SIGPIPE default")
+        << int(Sink::PipeClosedAfterReady) << false << QByteArray("wrote 0x301 0x01\n");
+}
+
+void TestPortioHelper::binaryExitsWhenItsAnswersCannotBeWritten()
+{
+    QFETCH(int, sink);
+    QFETCH(bool, ignoreSigpipe);
+    QFETCH(QByteArray, reports);
+    int answers[2] = {-1, -1};
+    Helper h;
+    if (Sink(sink) == Sink::FullDevice) {
+        h.process.setStandardOutputFile(QStringLiteral("/dev/full"));
+    } else {
+        QVERIFY(::pipe2(answers, O_CLOEXEC) == 0);
+    }
+    const int answerFd = answers[1];
+    h.process.setChildProcessModifier([answerFd, ignoreSigpipe] {
+        if (answerFd >= 0)
+            ::dup2(answerFd, STDOUT_FILENO);
+        struct sigaction action = {};
+        action.sa_handler = ignoreSigpipe ? SIG_IGN : SIG_DFL;
+        ::sigaction(SIGPIPE, &action, nullptr);
+    });
+    const bool started = h.start({"--simulate", "0x300"});
+    if (answers[1] >= 0)
+        ::close(answers[1]);
+    if (!started && answers[0] >= 0)
+        ::close(answers[0]);
+    QVERIFY(started);
+    if (answers[0] >= 0) {
+        const QByteArray ready = lineFromPipe(answers[0]);
+        // From here on nobody can read an answer.
+        ::close(answers[0]);
+        QCOMPARE(ready, QByteArray("ready"));
+    }
+    h.process.write("out 0x301 0x01\nout 0x302 0x41\n");
+    h.process.closeWriteChannel();
+    QVERIFY(h.finish());
+    // Killed by SIGPIPE or ended with a failure, but never a clean end.
+    QVERIFY2(h.process.exitStatus() == QProcess::CrashExit || h.process.exitCode() != 0,
+             QByteArray::number(h.process.exitCode()).constData());
+    if (ignoreSigpipe)
+        QCOMPARE(h.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(h.process.readAllStandardError(), reports);
+}
+
+void TestPortioHelper::binaryEmptiesItsBoundingSetWhenStartedAsRoot_data()
+{
+    QTest::addColumn<QByteArray>("pkexecUid");
+    QTest::newRow("dropping to nobody") << QByteArray();
+    QTest::newRow("dropping to PKEXEC_UID daemon") << QByteArray("1");
+}
+
+void TestPortioHelper::binaryEmptiesItsBoundingSetWhenStartedAsRoot()
+{
+    if (geteuid() != 0)
+        QSKIP("only root can empty the bounding set; run as root to check it");
+    QFETCH(QByteArray, pkexecUid);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("PKEXEC_UID");
+    if (!pkexecUid.isEmpty())
+        env.insert("PKEXEC_UID", QString::fromLatin1(pkexecUid));
+    Helper h;
+    QVERIFY(h.start({"--simulate", "0x300"}, env));
+    QCOMPARE(h.answer(), QByteArray("ready"));
+    // Waiting for input now: nothing it runs or becomes could get a capability back.
+    const qint64 pid = h.process.processId();
+    for (const QByteArray field : {"CapBnd", "CapEff", "CapPrm", "CapInh", "CapAmb"})
+        QCOMPARE(statusField(pid, field), QByteArray("0000000000000000"));
+    for (const QByteArray& uid : statusField(pid, "Uid").split('\t'))
+        QVERIFY2(uid != "0", statusField(pid, "Uid").constData());
+    h.process.closeWriteChannel();
+    QVERIFY(h.finish());
+    QCOMPARE(h.process.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestPortioHelper)
