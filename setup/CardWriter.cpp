@@ -1,5 +1,7 @@
 #include "CardWriter.h"
 
+#include "ControlBase.h"
+
 #include "PortIO.h"
 #include "TickCounter.h"
 
@@ -24,9 +26,17 @@ bool CardWriter::start(std::uint16_t controlBase, const QList<Register>& registe
     m_next = 0;
     m_writing = true;
     m_inStart = true;
+    const quint64 sequence = ++m_sequence;
+    // The last guard before the ports: whatever its caller checked, no byte goes where the card
+    // cannot be.
+    if (!Card::isControlBase(controlBase)) {
+        fail(QStringLiteral("%1 is not a control base address the card can have")
+                 .arg(QString::fromStdString(Card::hexText(controlBase))));
+        m_inStart = false;
+        return true;
+    }
     // The library may answer at once or only after an authentication prompt; the event loop
     // runs meanwhile.
-    const quint64 sequence = ++m_sequence;
     PortIO::backend().open(controlBase, [self = QPointer<CardWriter>(this), sequence](const QString& error) {
         if (self && self->m_sequence == sequence && self->m_writing)
             self->opened(error);

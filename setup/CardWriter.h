@@ -3,8 +3,8 @@
 // base + 1, data at + 2). The card needs more than 10 ms after every byte; the writer waits
 // with a timer, so the event loop keeps serving the windows and no handler runs inside a write.
 // Before the first byte the port-I/O library is asked to open the card (which may mean an
-// authentication prompt); a card that cannot be opened, or a byte that does not reach its port,
-// ends the sequence with failed() and nothing further is written.
+// authentication prompt); a control base the card cannot have, a card that cannot be opened, or a
+// byte that does not reach its port, ends the sequence with failed() and nothing further is written.
 
 #include <QList>
 #include <QObject>

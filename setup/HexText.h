@@ -1,6 +1,8 @@
 #pragma once
 // Hexadecimal texts and the control base address mapping, free of any widget.
 
+#include "ControlBase.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -17,15 +19,10 @@ QString writeHex(std::uint32_t x);
 // The text without its leading '0' characters; "0" when nothing is left.
 QString StripLeadingZeros(const QString& text);
 
-// Only address bits 4 to 9 can be jumpered on the card.
-inline constexpr std::uint32_t kSettableMask = 0x3F0;
 inline constexpr int kFirstAddressBit = 4;
 inline constexpr int kLastAddressBit = 9;
 
-inline constexpr std::uint32_t settable(std::uint32_t v)
-{
-    return v & kSettableMask;
-}
+using Card::settable;
 
 // A fitted jumper stands for a 0 bit.
 inline constexpr bool closed(std::uint32_t s, int bit)

@@ -47,6 +47,8 @@ private slots:
     void cleanup();
     void tenRegistersInOrder_data();
     void tenRegistersInOrder();
+    void baseTheCardCannotHaveWritesNothing_data();
+    void baseTheCardCannotHaveWritesNothing();
     void everyByteIsFollowedByTheWait_data();
     void everyByteIsFollowedByTheWait();
     void handlersRunBetweenBytesNotInsideThem();
@@ -78,9 +80,9 @@ void TestCardWriter::tenRegistersInOrder_data()
 {
     QTest::addColumn<int>("base");
     QTest::newRow("control base 300") << 0x300;
-    QTest::newRow("control base 308, not settable but typed") << 0x308;
-    QTest::newRow("control base 2345, cut from 12345") << 0x2345;
-    QTest::newRow("control base FFFF, ports wrap to 0 and 1") << 0xFFFF;
+    QTest::newRow("control base 2E0") << 0x2E0;
+    QTest::newRow("lowest control base 100") << 0x100;
+    QTest::newRow("highest control base 3F0") << 0x3F0;
 }
 
 void TestCardWriter::tenRegistersInOrder()
@@ -92,12 +94,39 @@ void TestCardWriter::tenRegistersInOrder()
     QVERIFY(writer.writing());
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 5000);
     QVERIFY(!writer.writing());
-    QList<Write> expected = expectedWrites(base);
-    for (Write& write : expected)
-        write.first &= 0xFFFF;
-    QCOMPARE(pairsOf(m_card), expected);
+    QCOMPARE(pairsOf(m_card), expectedWrites(base));
     QCOMPARE(int(m_card.reg(1)), 0x20);
     QCOMPARE(int(m_card.reg(10)), 0x81);
+}
+
+void TestCardWriter::baseTheCardCannotHaveWritesNothing_data()
+{
+    QTest::addColumn<int>("base");
+    QTest::newRow("308, bits the jumpers cannot set") << 0x308;
+    QTest::newRow("2345, beyond the jumpers") << 0x2345;
+    QTest::newRow("CF7, whose + 2 is the PC's reset control") << 0xCF7;
+    QTest::newRow("FFFF, whose ports would wrap to 0 and 1") << 0xFFFF;
+    QTest::newRow("60, the keyboard controller") << 0x60;
+    QTest::newRow("0, the DMA controller") << 0x0;
+    QTest::newRow("F0, settable bits but below 100") << 0xF0;
+}
+
+void TestCardWriter::baseTheCardCannotHaveWritesNothing()
+{
+    QFETCH(int, base);
+    CardWriter writer;
+    QSignalSpy finished(&writer, &CardWriter::finished);
+    QSignalSpy failed(&writer, &CardWriter::failed);
+    QVERIFY(writer.start(static_cast<std::uint16_t>(base), tenRegisters()));
+    // Reported from the event loop, as every failure is, never from inside start().
+    QCOMPARE(failed.size(), 0);
+    QTRY_COMPARE(failed.size(), 1);
+    QVERIFY2(failed.first().first().toString().contains(QLatin1String("not a control base address")),
+             qPrintable(failed.first().first().toString()));
+    QTest::qWait(50);
+    QCOMPARE(finished.size(), 0);
+    QVERIFY(m_card.accesses().isEmpty());
+    QVERIFY(!writer.writing());
 }
 
 void TestCardWriter::everyByteIsFollowedByTheWait_data()
