@@ -9,6 +9,7 @@
 
 #include "Application.h"
 #include "CardWriter.h"
+#include "ControlBase.h"
 #include "MessageService.h"
 #include "TRadioPanel.h"
 #include "TTwoJumper.h"
@@ -100,7 +101,16 @@ void TMainForm::ConfigButtonClick()
                                QStringLiteral("\" is not a valid hexadecimal value."));
         return;
     }
-    ControlBaseAddress = static_cast<std::uint16_t>(base & 0xFFFF);
+    // The typed address is where the writes would go: refused unless the card can be there,
+    // since anything else reaches another device (below 0x100 the PC's own).
+    if (const std::string refusal = Card::controlBaseRefusal(base); !refusal.empty()) {
+        messageBox(panelMessage(COMBasePanel, QStringLiteral("Invalid Setting"),
+                                QStringLiteral("Error: control base address %1 is invalid. ").arg(baseText) +
+                                    QString::fromStdString(refusal),
+                                MsgButton::Ok, MsgIcon::Warning));
+        return;
+    }
+    ControlBaseAddress = static_cast<std::uint16_t>(base);
 
     // The button that had the focus goes with the first stage: the keyboard goes on at port A.
     const bool focusInPanel = COMBasePanel->isAncestorOf(COMBasePanel->window()->focusWidget());
@@ -174,13 +184,17 @@ void TMainForm::UseButtonClick()
     if (m_writing)
         return;
 
+    // After a report the keyboard goes on at the control it names.
     for (int port = 0; port < kPortCount; ++port) {
-        if (!CheckPortSetting(m_portEdits[static_cast<std::size_t>(port)]->text(),
-                              QStringLiteral("base address for port ") + portLetter(port)))
+        QLineEdit* edit = m_portEdits[static_cast<std::size_t>(port)];
+        if (!CheckPortSetting(edit->text(), QStringLiteral("base address for port ") + portLetter(port))) {
+            edit->setFocus(Qt::OtherFocusReason);
             return;
+        }
     }
     if (IRQCombo->currentIndex() < 0) {
         CheckPortSetting(QString(), QStringLiteral("IRQ for all ports"));
+        IRQCombo->setFocus(Qt::OtherFocusReason);
         return;
     }
     const MsgButton answer = messageBox(panelMessage(

@@ -232,8 +232,8 @@ void TestPortResources::invalidControlBaseAddressIsReported()
 {
     MainFormHarness h;
     TMainForm& f = *h.form;
-    // A completed configuration at 308 first, so that there is a previous value to keep.
-    f.BaseEdit->setText(QStringLiteral("308"));
+    // A completed configuration at 2E0 first, so that there is a previous value to keep.
+    f.BaseEdit->setText(QStringLiteral("2E0"));
     configure(h);
     chooseAddresses(h, kAddresses);
     f.IRQCombo->setCurrentIndex(0);
@@ -251,7 +251,7 @@ void TestPortResources::invalidControlBaseAddressIsReported()
     QCOMPARE(error.buttons, MsgButtons(MsgButton::Ok));
     QCOMPARE(error.icon, MsgIcon::Stop);
     QCOMPARE(stage(f), 1);
-    QCOMPARE(f.ControlBaseAddress, std::uint16_t(0x308));
+    QCOMPARE(f.ControlBaseAddress, std::uint16_t(0x2E0));
     QVERIFY(h.card.accesses().isEmpty());
 }
 
@@ -261,12 +261,16 @@ void TestPortResources::refusals_data()
     QTest::addColumn<bool>("irqChosen");
     QTest::addColumn<bool>("cancelConfirmation");
     QTest::addColumn<QString>("report"); // empty: the confirmation box was declined
+    QTest::addColumn<QString>("focus");  // the control the keyboard goes on at
 
-    QTest::newRow("nothing chosen names port A") << 0 << true << false << "base address for port A";
-    QTest::newRow("only port A chosen names port B") << 1 << true << false << "base address for port B";
-    QTest::newRow("seven ports chosen names port H") << 7 << true << false << "base address for port H";
-    QTest::newRow("no IRQ") << 8 << false << false << "IRQ for all ports";
-    QTest::newRow("confirmation cancelled") << 8 << true << true << "";
+    QTest::newRow("nothing chosen names port A")
+        << 0 << true << false << "base address for port A" << "BaseEditA";
+    QTest::newRow("only port A chosen names port B")
+        << 1 << true << false << "base address for port B" << "BaseEditB";
+    QTest::newRow("seven ports chosen names port H")
+        << 7 << true << false << "base address for port H" << "BaseEditH";
+    QTest::newRow("no IRQ") << 8 << false << false << "IRQ for all ports" << "IRQCombo";
+    QTest::newRow("confirmation cancelled") << 8 << true << true << "" << "UseButton";
 }
 
 void TestPortResources::refusals()
@@ -275,10 +279,12 @@ void TestPortResources::refusals()
     QFETCH(bool, irqChosen);
     QFETCH(bool, cancelConfirmation);
     QFETCH(QString, report);
+    QFETCH(QString, focus);
     MainFormHarness h;
     TMainForm& f = *h.form;
     configure(h);
     chooseAddresses(h, kAddresses, portsChosen);
+    f.UseButton->setFocus();
     if (irqChosen)
         f.IRQCombo->setCurrentIndex(3);
     const QStringList textsBefore = [&] {
@@ -307,25 +313,47 @@ void TestPortResources::refusals()
     for (int i = 0; i < 8; ++i)
         QCOMPARE(edits(f)[static_cast<std::size_t>(i)]->text(), textsBefore.at(i));
     QCOMPARE(f.IRQCombo->currentIndex(), irqChosen ? 3 : -1);
+    QCOMPARE(f.COMBasePanel->window()->focusWidget()->objectName(), focus);
 }
 
 void TestPortResources::fullSequence_data()
 {
     QTest::addColumn<QString>("baseText");
-    QTest::addColumn<int>("base");
-    QTest::newRow("300") << "300" << 0x300;
-    QTest::newRow("308, not settable but typed") << "308" << 0x308;
-    QTest::newRow("12345 cut to 16 bits") << "12345" << 0x2345;
+    QTest::addColumn<int>("base");       // where the writes go; 0: refused, nothing written
+    QTest::addColumn<QString>("problem"); // a phrase of the refusal
+    QTest::newRow("300") << "300" << 0x300 << QString();
+    QTest::newRow("2E0") << "2E0" << 0x2E0 << QString();
+    QTest::newRow("308, the jumpers give 300") << "308" << 0
+                                              << "jumpers give 300 (shown as \"Actual: 300\" under Settings";
+    QTest::newRow("CF7, whose ports include the PC's reset control") << "CF7" << 0 << "jumpers give F0 ";
+    QTest::newRow("12345, beyond 16 bits") << "12345" << 0 << "The card cannot be set to 12345: its address jumpers give 340";
+    QTest::newRow("60, the keyboard controller") << "60" << 0 << "below 100 belong to the PC's own devices";
+    QTest::newRow("0") << "0" << 0 << "below 100 belong to the PC's own devices";
 }
 
 void TestPortResources::fullSequence()
 {
     QFETCH(QString, baseText);
     QFETCH(int, base);
+    QFETCH(QString, problem);
     MainFormHarness h;
     TMainForm& f = *h.form;
     f.BaseEdit->setText(baseText);
     configure(h);
+    if (base == 0) {
+        // Refused after the Access Warning: the first stage stays and nothing is ever written.
+        QCOMPARE(h.messages.shown.size(), 2);
+        const MessageRequest& box = h.messages.shown.at(1);
+        verifyPanelMessage(h, box, QStringLiteral("Invalid Setting"), box.text, MsgButton::Ok, MsgIcon::Warning);
+        QVERIFY2(box.text.startsWith(QStringLiteral("Error: control base address %1 is invalid. ").arg(baseText)),
+                 qPrintable(box.text));
+        QVERIFY2(box.text.contains(problem), qPrintable(box.text));
+        QVERIFY2(box.text.contains(QLatin1String("100 to 3F0")), qPrintable(box.text));
+        QCOMPARE(stage(f), 1);
+        QCOMPARE(f.ControlBaseAddress, std::uint16_t(0));
+        QVERIFY(h.writes().isEmpty());
+        return;
+    }
     QCOMPARE(f.ControlBaseAddress, std::uint16_t(base));
     chooseAddresses(h, kAddresses);
     f.IRQCombo->setCurrentIndex(3); // "5"
