@@ -1,5 +1,6 @@
 #include "HelperPorts.h"
 
+#include "HelperMessages.h"
 #include "HelperProtocol.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,8 @@
 #include <QProcess>
 
 #include <algorithm>
+
+#include <unistd.h>
 
 namespace {
 
@@ -24,15 +27,17 @@ bool isExecutableFile(const QString& path)
 
 } // namespace
 
-HelperPorts::HelperPorts(QString helperPath, Launch launch, QString reportLog, QStringList policyPaths)
-    : m_helperPath(std::move(helperPath)), m_launch(launch), m_reportLog(std::move(reportLog))
+HelperPorts::HelperPorts(QString helperPath, Launch launch, QString reportLog, QStringList policyPaths,
+                         QString pkexecPath)
+    : m_helperPath(std::move(helperPath)), m_launch(launch), m_reportLog(std::move(reportLog)),
+      m_pkexecPath(pkexecPath.isEmpty() ? QString::fromLatin1(kPkexec) : std::move(pkexecPath))
 {
     if (policyPaths.isEmpty())
         policyPaths = {QLatin1String(kSystemActions) + QLatin1String(kPolicyName),
                        QStringLiteral(SETUP_PORTIO_INSTALLED_POLICY)};
-    const bool policyFound =
+    m_policyFound =
         std::any_of(policyPaths.cbegin(), policyPaths.cend(), [](const QString& path) { return QFileInfo::exists(path); });
-    m_available = isExecutableFile(m_helperPath) && (launch == Launch::Simulate || policyFound);
+    m_available = isExecutableFile(m_helperPath) && (launch == Launch::Simulate || m_policyFound);
     // The process must not outlive the event loop it belongs to.
     if (auto* app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, &HelperPorts::stop);
@@ -48,7 +53,7 @@ QString HelperPorts::installedHelperPath()
     return QStringLiteral(SETUP_PORTIO_INSTALLED_HELPER);
 }
 
-QString HelperPorts::helperPath()
+QString HelperPorts::simulatedHelperPath()
 {
     const QString fromEnvironment = qEnvironmentVariable("KELDO_PORTIO_HELPER");
     if (!fromEnvironment.isEmpty())
@@ -74,9 +79,15 @@ void HelperPorts::open(std::uint16_t controlBase, std::function<void(const QStri
 {
     m_writeError.clear();
     if (!m_available) {
-        done(m_launch == Launch::Pkexec && !isExecutableFile(m_helperPath)
-                 ? noPortAccessReason()
-                 : QStringLiteral("the port helper %1 cannot be started").arg(m_helperPath));
+        if (!isExecutableFile(m_helperPath))
+            done(m_launch == Launch::Pkexec ? HelperMessages::helperMissing(m_helperPath)
+                                            : QStringLiteral("the port helper %1 cannot be started").arg(m_helperPath));
+        else
+            done(HelperMessages::policyMissing());
+        return;
+    }
+    if (m_launch == Launch::Pkexec && !isExecutableFile(m_pkexecPath)) {
+        done(HelperMessages::pkexecMissing(m_pkexecPath));
         return;
     }
     if (m_pendingOpen) {
@@ -100,6 +111,7 @@ void HelperPorts::startHelper(std::uint16_t controlBase)
     m_base = controlBase;
     m_ready = false;
     m_refusal.clear();
+    m_errorLines.clear();
     m_lost.clear();
     m_process = new QProcess(this);
     QProcess* process = m_process;
@@ -121,10 +133,14 @@ void HelperPorts::startHelper(std::uint16_t controlBase)
     });
 
     const QString base = QString::fromStdString(PortioHelper::portText(controlBase));
-    if (m_launch == Launch::Pkexec)
-        process->start(QStringLiteral("pkexec"), {m_helperPath, base});
-    else
+    if (m_launch == Launch::Pkexec) {
+        // A session of its own has no controlling terminal, so no prompt can reach one; and
+        // without its internal agent pkexec asks only the desktop's (or a pkttyagent's).
+        process->setChildProcessModifier([] { ::setsid(); });
+        process->start(m_pkexecPath, {QStringLiteral("--disable-internal-agent"), m_helperPath, base});
+    } else {
         process->start(m_helperPath, {QStringLiteral("--simulate"), base});
+    }
 }
 
 void HelperPorts::readAnswersWhileOpening()
@@ -149,13 +165,8 @@ void HelperPorts::helperEnded(int exitCode)
             m_lost = QStringLiteral("the port helper ended unexpectedly");
         return;
     }
-    // pkexec's own exit codes when the user cancelled or was not authorized.
-    if (m_launch == Launch::Pkexec && (exitCode == 126 || exitCode == 127))
-        finishOpen(QStringLiteral("the authorization was refused or cancelled"));
-    else if (!m_refusal.isEmpty())
-        finishOpen(QStringLiteral("the port helper refused: %1").arg(m_refusal));
-    else
-        finishOpen(QStringLiteral("the port helper ended before it was ready (status %1)").arg(exitCode));
+    finishOpen(HelperMessages::helperEnded(exitCode, m_errorLines, m_refusal,
+                                           QCoreApplication::applicationPid()));
 }
 
 void HelperPorts::finishOpen(const QString& error)
@@ -175,10 +186,20 @@ void HelperPorts::readReports()
 
 void HelperPorts::keepReports(const QByteArray& text)
 {
-    // Only the simulated card's reports are kept; a real helper says nothing there.
-    if (text.isEmpty() || m_launch != Launch::Simulate)
+    if (text.isEmpty())
         return;
     const QStringList lines = QString::fromUtf8(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // pkexec says there why it did not run the helper (a real helper says nothing there); its last
+    // few lines are enough, as "This incident has been reported." may follow the reason.
+    if (m_launch == Launch::Pkexec) {
+        for (const QString& line : lines) {
+            if (!line.trimmed().isEmpty())
+                m_errorLines.append(line.trimmed());
+        }
+        if (m_errorLines.size() > kErrorLinesKept)
+            m_errorLines.remove(0, m_errorLines.size() - kErrorLinesKept);
+        return;
+    }
     m_reports += lines;
     if (m_reportLog.isEmpty())
         return;

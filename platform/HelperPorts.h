@@ -4,6 +4,9 @@
 // shows the desktop's authentication prompt) and stays until the program ends; requests and
 // answers are lines on its standard input and output. The driver probe's read of port 0x61
 // answers from the helper's presence alone, so that no prompt comes at start-up.
+// pkexec runs by its absolute path, with its own text agent disabled and in a session of its own
+// with no controlling terminal: a password prompt can never land in a terminal (and from there in
+// a shell's history), and a pkexec earlier in PATH is never run.
 
 #include "PortIO.h"
 
@@ -22,7 +25,9 @@ public:
 
     // reportLog: in Simulate mode, a file that receives the helper's reports of what it wrote.
     // policyPaths: where the polkit policy may be (pkexec only); empty: the installed places.
-    HelperPorts(QString helperPath, Launch launch, QString reportLog = QString(), QStringList policyPaths = {});
+    // pkexecPath: empty for the system's kPkexec (tests name a stand-in).
+    HelperPorts(QString helperPath, Launch launch, QString reportLog = QString(), QStringList policyPaths = {},
+                QString pkexecPath = QString());
     ~HelperPorts() override;
     HelperPorts(const HelperPorts&) = delete;
     HelperPorts& operator=(const HelperPorts&) = delete;
@@ -41,10 +46,14 @@ public:
     // Ends the helper now (it would otherwise stay until the program ends).
     void stop();
 
-    // Where the helper is installed (available() tells whether it and its policy are there).
+    // Where the helper is installed (available() tells whether it and its policy are there); the
+    // only helper ever started through pkexec.
     static QString installedHelperPath();
-    // KELDO_PORTIO_HELPER, else the helper of this build when there is one, else the installed one.
-    static QString helperPath();
+    // For Simulate only: KELDO_PORTIO_HELPER, else the helper of this build when there is one,
+    // else the installed one.
+    static QString simulatedHelperPath();
+
+    static constexpr const char* kPkexec = "/usr/bin/pkexec";
 
     // Timeout for one request's answer.
     static constexpr int kAnswerTimeoutMs = 2000;
@@ -61,12 +70,16 @@ private:
     QString m_helperPath;
     Launch m_launch;
     QString m_reportLog;
+    QString m_pkexecPath;
     bool m_available = false;
+    bool m_policyFound = false;
 
     QProcess* m_process = nullptr;
     std::uint16_t m_base = 0;
     bool m_ready = false;
     QString m_refusal; // the helper's last "refused: ..." while starting
+    QStringList m_errorLines; // pkexec's last lines on its error output
+    static constexpr qsizetype kErrorLinesKept = 4;
     QString m_lost;    // why a helper that was ready has gone
     std::function<void(const QString&)> m_pendingOpen;
     QString m_writeError;

@@ -65,10 +65,11 @@ std::unique_ptr<PortBackend> chooseBackend()
     }
     if (mode == QLatin1String("absent"))
         return std::make_unique<AbsentPorts>();
+    // With privilege only the installed helper runs, wherever the environment points.
     if (mode == QLatin1String("helper"))
-        return std::make_unique<HelperPorts>(HelperPorts::helperPath(), HelperPorts::Launch::Pkexec);
+        return std::make_unique<HelperPorts>(HelperPorts::installedHelperPath(), HelperPorts::Launch::Pkexec);
     if (mode == QLatin1String("helper-simulate"))
-        return std::make_unique<HelperPorts>(HelperPorts::helperPath(), HelperPorts::Launch::Simulate,
+        return std::make_unique<HelperPorts>(HelperPorts::simulatedHelperPath(), HelperPorts::Launch::Simulate,
                                              qEnvironmentVariable("KELDO_PORTIO_LOG"));
     auto real = std::make_unique<RealPorts>();
     // The window's own process holds no port privilege unless it was started with it.

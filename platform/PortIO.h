@@ -1,9 +1,10 @@
 #pragma once
 // Port-I/O library. The backend is chosen at the first call, from the library's own variable
 // KELDO_PORTIO: "simulate" gives the simulated card, "helper" the privileged helper started
-// through pkexec, "helper-simulate" that helper run directly on its simulated card (path from
-// KELDO_PORTIO_HELPER). Unset: real ports through /dev/port or ioperm() when this process may use
-// them, else the helper when it and its polkit policy are installed; else the driver is absent.
+// through pkexec (always the installed one), "helper-simulate" a helper run directly on its
+// simulated card (path from KELDO_PORTIO_HELPER, else the one of this build). Unset: real ports
+// through /dev/port or ioperm() when this process may use them, else the helper when it and its
+// polkit policy are installed; else the driver is absent.
 
 #include <QList>
 #include <QString>

@@ -8,7 +8,7 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick openbox
   weston xwayland qt6-wayland
   clang-14 libclang-rt-14-dev libbenchmark-dev time
-  pkexec polkitd dbus-daemon
+  pkexec polkitd dbus-daemon tmux
   valgrind # bench/run.sh only
 )
 

@@ -4,6 +4,7 @@
 // A last case runs the chain through the real pkexec when the polkit test script asks for it.
 
 #include "CardWriter.h"
+#include "HelperMessages.h"
 #include "HelperPorts.h"
 #include "PortIO.h"
 #include "ScriptedCard.h"
@@ -79,6 +80,16 @@ QString openAndWait(HelperPorts& ports, std::uint16_t base)
     if (!QTest::qWaitFor([&] { return answered; }, 10000))
         return QStringLiteral("no answer");
     return result;
+}
+
+bool writeScript(const QString& path, const QString& body)
+{
+    QFile script(path);
+    if (!script.open(QIODevice::WriteOnly))
+        return false;
+    script.write("#!/bin/sh\n" + body.toUtf8() + "\n");
+    script.close();
+    return script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
 }
 
 bool processExists(qint64 pid)
@@ -230,23 +241,94 @@ private slots:
         QTRY_COMPARE(ports.reports(), QStringList{report(0x2E1, 1)});
     }
 
+    // pkexec's own messages and the helper's refusals, as the user reads them.
+    void messages_data()
+    {
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QStringList>("pkexecLines");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QStringList>("says"); // phrases the text holds
+        const QString prefix = QStringLiteral("Error executing command as another user: ");
+        QTest::newRow("no authentication agent: how to start one for this program")
+            << 127 << QStringList{prefix + "No authentication agent found."} << QString()
+            << QStringList{"no authentication agent is running", "In a second terminal, run: pkttyagent --process 4242"};
+        QTest::newRow("cancelled at the prompt")
+            << 126 << QStringList{prefix + "Request dismissed"} << QString()
+            << QStringList{"the authentication was cancelled", "click \"Use These Resources\" again"};
+        QTest::newRow("not authorized, with pkexec's line after it")
+            << 127 << QStringList{prefix + "Not authorized", "This incident has been reported."} << QString()
+            << QStringList{"the authorization was refused", "password was not accepted",
+                           "not a remote, SSH or switched-away one"};
+        QTest::newRow("pkexec not set-uid")
+            << 127 << QStringList{"pkexec must be setuid root"} << QString()
+            << QStringList{"must be set-uid root", "apt install --reinstall pkexec"};
+        QTest::newRow("no polkit service")
+            << 127 << QStringList{"Error getting authority: Error initializing authority: Could not connect"}
+            << QString() << QStringList{"polkit service", "apt install polkitd"};
+        QTest::newRow("the helper missing behind pkexec")
+            << 127 << QStringList{"Cannot run program /usr/libexec/setup-portio: No such file or directory"}
+            << QString() << QStringList{"could not run the port helper (/usr/libexec/setup-portio: No such file"};
+        QTest::newRow("a kernel without I/O ports (ENOSYS)")
+            << 3 << QStringList{}
+            << "no access to ports 0x301-0x302 (ioperm: errno 38, Function not implemented)"
+            << QStringList{"this kernel gives no access to I/O ports", "virtual machine or a container"};
+        QTest::newRow("a kernel in lockdown (EPERM)")
+            << 3 << QStringList{} << "no access to ports 0x301-0x302 (ioperm: errno 1, Operation not permitted)"
+            << QStringList{"the kernel refuses access to I/O ports", "Secure Boot"};
+        QTest::newRow("another errno names the ports")
+            << 3 << QStringList{} << "no access to ports 0x2e1-0x2e2 (ioperm: errno 22, Invalid argument)"
+            << QStringList{"the kernel refused access to the card's ports 0x2e1-0x2e2 (Invalid argument)"};
+        QTest::newRow("another refusal is passed on")
+            << 3 << QStringList{} << "cannot drop privilege: capabilities remain"
+            << QStringList{"the port helper refused: cannot drop privilege: capabilities remain"};
+        QTest::newRow("an unknown pkexec failure keeps pkexec's words")
+            << 127 << QStringList{"Error executing command as another user: Something new"} << QString()
+            << QStringList{"the authorization was refused or cancelled (pkexec: Error executing command as "
+                           "another user: Something new)"};
+        QTest::newRow("a helper that ended for no reason it gave")
+            << 5 << QStringList{} << QString() << QStringList{"ended before it was ready (status 5)"};
+    }
+
+    void messages()
+    {
+        QFETCH(int, exitCode);
+        QFETCH(QStringList, pkexecLines);
+        QFETCH(QString, refusal);
+        QFETCH(QStringList, says);
+        const QString text = HelperMessages::helperEnded(exitCode, pkexecLines, refusal, 4242);
+        for (const QString& phrase : says)
+            QVERIFY2(text.contains(phrase), qPrintable(text));
+        // It completes "...not written to the card: " and is plain text, one line.
+        QVERIFY(!text.endsWith(QLatin1Char('.')));
+        QVERIFY(text.at(0).isLower());
+        for (const QChar c : text)
+            QVERIFY2(c.isPrint(), qPrintable(QStringLiteral("U+%1 in %2").arg(c.unicode(), 4, 16).arg(text)));
+    }
+
     void openFailures_data()
     {
-        QTest::addColumn<QString>("pkexec"); // a stand-in for pkexec, or empty to run the helper directly
+        QTest::addColumn<QString>("pkexec"); // the body of a stand-in for pkexec, or empty to run the helper directly
         QTest::addColumn<QString>("helper");
         QTest::addColumn<int>("base");
         QTest::addColumn<QString>("error");
-        QTest::newRow("authorization cancelled (pkexec 126)")
-            << QStringLiteral("exit 126") << kHelper << 0x300
-            << QStringLiteral("the authorization was refused or cancelled");
-        QTest::newRow("not authorized (pkexec 127)")
-            << QStringLiteral("exit 127") << kHelper << 0x300
-            << QStringLiteral("the authorization was refused or cancelled");
+        QTest::newRow("authentication cancelled")
+            << QStringLiteral("echo 'Error executing command as another user: Request dismissed' >&2; exit 126")
+            << kHelper << 0x300 << QStringLiteral("the authentication was cancelled");
+        QTest::newRow("no authentication agent")
+            << QStringLiteral("echo 'Error executing command as another user: No authentication agent found.' "
+                              ">&2; exit 127")
+            << kHelper << 0x300
+            << QStringLiteral("no authentication agent is running to ask for the administrator's password. "
+                              "In a second terminal, run: pkttyagent --process %1")
+                   .arg(QCoreApplication::applicationPid());
         QTest::newRow("the helper refuses its command line")
             << QString() << kHelper << 0xFFFF << QStringLiteral("the port helper refused: ");
         QTest::newRow("the helper missing")
             << QString() << QStringLiteral("/nonexistent/setup-portio") << 0x300
             << QStringLiteral("the port helper /nonexistent/setup-portio cannot be started");
+        QTest::newRow("the installed helper missing behind pkexec")
+            << QStringLiteral("exit 0") << QStringLiteral("/nonexistent/setup-portio") << 0x300
+            << QStringLiteral("the port helper /nonexistent/setup-portio is not installed. Install setup");
     }
 
     void openFailures()
@@ -256,32 +338,67 @@ private slots:
         QFETCH(int, base);
         QFETCH(QString, error);
         QTemporaryDir dir;
-        const QByteArray path = qgetenv("PATH");
-        const auto restore = qScopeGuard([&] { qputenv("PATH", path); });
         HelperPorts::Launch launch = HelperPorts::Launch::Simulate;
         const QString policy = dir.filePath(QStringLiteral("policy"));
+        const QString standIn = dir.filePath(QStringLiteral("pkexec"));
         if (!pkexec.isEmpty()) {
-            QFile script(dir.filePath(QStringLiteral("pkexec")));
-            QVERIFY(script.open(QIODevice::WriteOnly));
-            script.write("#!/bin/sh\n" + pkexec.toUtf8() + "\n");
-            script.close();
-            script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+            QVERIFY(writeScript(standIn, pkexec));
             QFile(policy).open(QIODevice::WriteOnly);
-            qputenv("PATH", QFile::encodeName(dir.path()) + ':' + path);
             launch = HelperPorts::Launch::Pkexec;
         }
-        HelperPorts ports(helper, launch, QString(), {policy});
+        HelperPorts ports(helper, launch, QString(), {policy}, standIn);
         const QString got = openAndWait(ports, static_cast<std::uint16_t>(base));
         QVERIFY2(got.startsWith(error), qPrintable(got));
         ports.out(static_cast<std::uint16_t>(base + 1), 1);
         QVERIFY(!ports.writeError().isEmpty());
     }
 
+    // pkexec goes by its absolute path, with its own text agent off and no controlling terminal.
+    void pkexecRunsWithoutTerminalOrInternalAgent()
+    {
+        QTemporaryDir dir;
+        const QString seen = dir.filePath(QStringLiteral("seen"));
+        const QString standIn = dir.filePath(QStringLiteral("pkexec"));
+        // Records its arguments and whether it can open a controlling terminal, then refuses.
+        QVERIFY(writeScript(standIn, QStringLiteral("{ echo \"$*\"; if (: </dev/tty) 2>/dev/null; then echo tty; "
+                                                     "else echo no-tty; fi; } >'%1'; exit 126")
+                                          .arg(seen)));
+        const QString policy = dir.filePath(QStringLiteral("policy"));
+        QFile(policy).open(QIODevice::WriteOnly);
+        HelperPorts ports(kHelper, HelperPorts::Launch::Pkexec, QString(), {policy}, standIn);
+        QVERIFY(!openAndWait(ports, 0x300).isEmpty());
+        QFile record(seen);
+        QVERIFY(record.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(record.readAll()),
+                 QStringLiteral("--disable-internal-agent %1 0x300\nno-tty\n").arg(kHelper));
+    }
+
+    // A pkexec that stands first in PATH (which could ask for the password itself) is never run.
+    void pkexecFromPathIsNeverRun()
+    {
+        QTemporaryDir dir;
+        const QString marker = dir.filePath(QStringLiteral("fake-pkexec-ran"));
+        QVERIFY(writeScript(dir.filePath(QStringLiteral("pkexec")),
+                            QStringLiteral("touch '%1'; exit 0").arg(marker)));
+        // What the real pkexec may run here: a helper that does nothing.
+        const QString harmless = dir.filePath(QStringLiteral("harmless-helper"));
+        QVERIFY(writeScript(harmless, QStringLiteral("exit 0")));
+        const QString policy = dir.filePath(QStringLiteral("policy"));
+        QFile(policy).open(QIODevice::WriteOnly);
+        const QByteArray path = qgetenv("PATH");
+        const auto restore = qScopeGuard([&] { qputenv("PATH", path); });
+        qputenv("PATH", QFile::encodeName(dir.path()) + ':' + path);
+        HelperPorts ports(harmless, HelperPorts::Launch::Pkexec, QString(), {policy});
+        const QString answer = openAndWait(ports, 0x300);
+        QVERIFY(!answer.isEmpty()); // whatever the system's pkexec said, the helper never got ready
+        QVERIFY2(!QFile::exists(marker), "the pkexec found through PATH was run");
+    }
+
     // Run by tests/e2e/polkit.sh with a private system bus and polkitd: the real pkexec starts
-    // KELDO_PORTIO_HELPER (a wrapper that runs the helper with --simulate).
+    // KELDO_PORTIO_POLKIT_HELPER (a wrapper that runs the helper with --simulate).
     void throughRealPkexec()
     {
-        const QString helper = qEnvironmentVariable("KELDO_PORTIO_HELPER");
+        const QString helper = qEnvironmentVariable("KELDO_PORTIO_POLKIT_HELPER");
         if (qEnvironmentVariable("KELDO_PORTIO_POLKIT_TEST") != QLatin1String("1") || helper.isEmpty())
             QSKIP("needs the private system bus and polkitd of tests/e2e/polkit.sh");
         HelperPorts ports(helper, HelperPorts::Launch::Pkexec, QString(),
@@ -297,6 +414,23 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(finished.size() + failed.size() == 1, 20000);
         QVERIFY2(failed.isEmpty(), failed.isEmpty() ? "" : qPrintable(failed.first().first().toString()));
         QCOMPARE(ports.writeError(), QString());
+    }
+
+    // Run by tests/e2e/polkit.sh as an ordinary user in a terminal, with polkitd asking for the
+    // administrator and no authentication agent anywhere: pkexec asks nothing on the terminal, and
+    // the user learns how to give it an agent.
+    void throughRealPkexecWithoutAgent()
+    {
+        const QString helper = qEnvironmentVariable("KELDO_PORTIO_POLKIT_HELPER");
+        if (qEnvironmentVariable("KELDO_PORTIO_POLKIT_TEST") != QLatin1String("no-agent") || helper.isEmpty())
+            QSKIP("needs the private system bus and polkitd of tests/e2e/polkit.sh");
+        HelperPorts ports(helper, HelperPorts::Launch::Pkexec, QString(),
+                          {qEnvironmentVariable("KELDO_PORTIO_POLKIT_POLICY")});
+        QVERIFY(ports.available());
+        const QString error = openAndWait(ports, 0x300);
+        QVERIFY2(error.startsWith(QLatin1String("no authentication agent is running")), qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("pkttyagent --process %1").arg(QCoreApplication::applicationPid())),
+                 qPrintable(error));
     }
 };
 

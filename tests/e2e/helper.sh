@@ -78,7 +78,7 @@ xs_wait "! pgrep -f 'setup-portio --simulate 0x300' >/dev/null" 10 || xs_fail "t
 
 # --- A helper that refuses: the error box, and the panel keeps its second stage.
 REFUSER="$USER_HOME/refusing-helper"
-printf '#!/bin/sh\necho "refused: no access to ports 0x301-0x302: Operation not permitted"\nexit 3\n' >"$REFUSER"
+printf '#!/bin/sh\necho "refused: no access to ports 0x301-0x302 (ioperm: errno 1, Operation not permitted)"\nexit 3\n' >"$REFUSER"
 chmod 755 "$REFUSER"
 HOME=$USER_HOME XDG_RUNTIME_DIR=$USER_HOME KELDO_PORTIO=helper-simulate KELDO_PORTIO_HELPER="$REFUSER" \
   "${AS_USER[@]}" "$SETUP" >"$OUT/setup-refused.log" 2>&1 &

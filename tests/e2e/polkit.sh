@@ -21,13 +21,18 @@ SOCKET=/run/dbus/system_bus_socket
 [ -e "$SOCKET" ] && skip "a system bus already runs at $SOCKET; this test does not touch a real one"
 POLICY=/usr/share/polkit-1/actions/org.trellis.setup.portio.policy
 [ -e "$POLICY" ] && skip "$POLICY is installed already; this test does not replace it"
+RULE=/etc/polkit-1/rules.d/00-setup-portio-test.rules
+[ -e "$RULE" ] && skip "$RULE exists already; this test does not replace it"
+command -v tmux >/dev/null || skip "tmux is not installed (scripts/install-deps.sh installs it)"
 
 WORK=$(mktemp -d)
+chmod 755 "$WORK"
 pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
   wait 2>/dev/null
-  rm -f "$POLICY" "$SOCKET"
+  tmux kill-session -t setup-polkit 2>/dev/null
+  rm -f "$POLICY" "$SOCKET" "$RULE"
   rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -61,6 +66,14 @@ pids+=($!)
 for _ in $(seq 50); do [ -S "$SOCKET" ] && break; sleep 0.1; done
 [ -S "$SOCKET" ] || skip "the private system bus did not start: $(tail -n 3 "$OUT/dbus.log")"
 
+# An ordinary user is asked for the administrator's password, as in an active local session.
+mkdir -p "$(dirname "$RULE")"
+cat >"$RULE" <<'RULES'
+polkit.addRule(function(action, subject) {
+  if (action.id == "org.trellis.setup.portio" && subject.user != "root")
+    return polkit.Result.AUTH_ADMIN;
+});
+RULES
 DBUS_SYSTEM_BUS_ADDRESS=unix:path=$SOCKET /usr/lib/polkit-1/polkitd --no-debug >"$OUT/polkitd.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 50); do
@@ -71,7 +84,7 @@ done
 kill -0 "${pids[1]}" 2>/dev/null || skip "polkitd did not start: $(tail -n 3 "$OUT/polkitd.log")"
 
 # The chain itself: pkexec asks polkitd (root needs no password), then runs the wrapper.
-KELDO_PORTIO_POLKIT_TEST=1 KELDO_PORTIO_HELPER=$WRAPPER KELDO_PORTIO_POLKIT_POLICY=$POLICY \
+KELDO_PORTIO_POLKIT_TEST=1 KELDO_PORTIO_POLKIT_HELPER=$WRAPPER KELDO_PORTIO_POLKIT_POLICY=$POLICY \
   QT_QPA_PLATFORM=offscreen "$TESTS/test_helperports" throughRealPkexec >"$OUT/test.log" 2>&1
 rc=$?
 cat "$OUT/test.log"
@@ -79,4 +92,32 @@ cat "$OUT/test.log"
 grep -q '^PASS.*throughRealPkexec' "$OUT/test.log" || { echo "polkit: the chain was not run"; exit 1; }
 count=$(grep -c '^wrote 0x30[12] ' "$REPORTS")
 [ "$count" -eq 20 ] || { echo "polkit: the helper reported $count writes, expected 20"; exit 1; }
+
+# No agent: an ordinary user runs the helper backend from a terminal (tmux). pkexec must ask
+# nothing there, and the answer must say how to start an agent.
+cp "$TESTS/test_helperports" "$WORK/test_helperports"
+chmod 755 "$WORK/test_helperports"
+chmod 666 "$REPORTS"
+USERDIR=$WORK/user
+mkdir -p "$USERDIR" && chmod 777 "$USERDIR"
+cat >"$WORK/no-agent.sh" <<SCRIPT
+#!/bin/sh
+cd "$USERDIR"
+HOME="$USERDIR" XDG_RUNTIME_DIR="$USERDIR" KELDO_PORTIO_POLKIT_TEST=no-agent KELDO_PORTIO_POLKIT_HELPER="$WRAPPER" \\
+  KELDO_PORTIO_POLKIT_POLICY="$POLICY" QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \\
+  "$WORK/test_helperports" throughRealPkexecWithoutAgent >"$USERDIR/no-agent.log" 2>&1
+echo \$? >"$USERDIR/no-agent.status"
+SCRIPT
+chmod 755 "$WORK/no-agent.sh"
+tmux new-session -d -s setup-polkit -x 120 -y 30 \
+  "setpriv --reuid=nobody --regid=nogroup --clear-groups $WORK/no-agent.sh; sleep 600"
+for _ in $(seq 300); do [ -e "$USERDIR/no-agent.status" ] && break; sleep 0.1; done
+screen=$(tmux capture-pane -p -t setup-polkit)
+cat "$USERDIR/no-agent.log" 2>/dev/null | tee "$OUT/no-agent.log"
+[ -e "$USERDIR/no-agent.status" ] || { echo "polkit: the no-agent run did not finish (stopped at a prompt?)"; echo "$screen"; exit 1; }
+if printf '%s' "$screen" | grep -qiE 'password|authenticat'; then
+  echo "polkit: something was prompted on the terminal:"; echo "$screen"; exit 1
+fi
+[ "$(cat "$USERDIR/no-agent.status")" = 0 ] || { echo "polkit: the no-agent answer was wrong"; exit 1; }
+grep -q '^PASS.*throughRealPkexecWithoutAgent' "$USERDIR/no-agent.log" || { echo "polkit: the no-agent case was not run"; exit 1; }
 echo "polkit: passed"
