@@ -2,10 +2,16 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QGridLayout>
+#include <QLabel>
 #include <QList>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QWidget>
 
 #include <array>
@@ -51,12 +57,55 @@ QMessageBox::Icon qtIcon(MsgIcon icon)
     return QMessageBox::NoIcon;
 }
 
-// Qt breaks lines after a slash, which would split a path such as "[NT]/system32/drivers"; an
-// invisible word joiner after each slash keeps the path whole, and the box grows instead.
-QString unbrokenPaths(const QString& text)
+// Whether the label, laid out at this width, starts a line inside a word that holds a slash.
+bool splitsAPath(const QLabel& label, int width)
 {
-    QString joined = text;
-    return joined.replace(u'/', QStringLiteral("/\u2060"));
+    QTextDocument document;
+    document.setDefaultFont(label.font());
+    document.setDocumentMargin(0);
+    document.setPlainText(label.text());
+    document.setTextWidth(width);
+    document.size(); // lays the text out
+    const QString text = document.toPlainText();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        for (int i = 1; i < layout->lineCount(); ++i) {
+            const int start = block.position() + layout->lineAt(i).textStart();
+            // Inside a word: neither side of the break is a space.
+            if (start <= 0 || start >= text.size() || text.at(start - 1).isSpace() || text.at(start).isSpace())
+                continue;
+            qsizetype from = start;
+            while (from > 0 && !text.at(from - 1).isSpace())
+                --from;
+            qsizetype to = start;
+            while (to < text.size() && !text.at(to).isSpace())
+                ++to;
+            if (QStringView(text).mid(from, to - from).contains(u'/'))
+                return true;
+        }
+    }
+    return false;
+}
+
+// Qt breaks lines after a slash, which would split a path such as "/usr/libexec/setup-portio".
+// Once the box has its size, its text column is widened until no path is split; the text itself
+// stays as it was given, so that a screen reader and Ctrl+C get it unchanged.
+void keepPathsWhole(QMessageBox& box)
+{
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label || !label->wordWrap() || !label->text().contains(u'/'))
+        return;
+    // Whatever the showing left to lay out is done first: that is the width the text gets.
+    QCoreApplication::sendPostedEvents(&box, QEvent::LayoutRequest);
+    int width = label->contentsRect().width();
+    if (!splitsAPath(*label, width))
+        return;
+    const int limit = box.screen() ? box.screen()->availableGeometry().width() * 9 / 10 : 1000;
+    while (width < limit && splitsAPath(*label, width))
+        width += 4;
+    label->setMinimumWidth(width);
+    // The box sizes itself again at once, before it is painted.
+    QCoreApplication::sendPostedEvents(&box, QEvent::LayoutRequest);
 }
 
 // Without an icon QMessageBox still keeps a spacer in a column of its own where the icon would
@@ -127,8 +176,7 @@ MsgButton QtMessageService::show(const MessageRequest& request)
     QWidget* parent = request.owner ? request.owner.data() : QApplication::activeWindow();
     const QPointer<QWidget> ownerWindow = parent ? parent->window() : nullptr;
     const QPointer<QWidget> ownerFocus = ownerWindow ? ownerWindow->focusWidget() : nullptr;
-    QMessageBox box(qtIcon(request.icon), request.caption, unbrokenPaths(request.text), QMessageBox::NoButton,
-                    parent);
+    QMessageBox box(qtIcon(request.icon), request.caption, request.text, QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);
     if (request.icon == MsgIcon::None)
         removeIconSpace(box);
@@ -154,6 +202,11 @@ MsgButton QtMessageService::show(const MessageRequest& request)
             box.setEscapeButton(standard);
     }
 
+    // The box has its size once shown; modal from the start, as exec() would make it (not through
+    // QMessageBox::setWindowModality, which sets the window flags anew).
+    box.setAttribute(Qt::WA_ShowModal, true);
+    box.show();
+    keepPathsWhole(box);
     box.exec();
     giveBackFocus(ownerWindow, ownerFocus);
     const QMessageBox::StandardButton clicked = box.standardButton(box.clickedButton());

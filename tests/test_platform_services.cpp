@@ -479,7 +479,7 @@ private slots:
         request.buttons = MsgButton::Ok | MsgButton::Cancel;
         QList<int> lineStarts;
         QString shownText;
-        QString laidOut; // the label's text, invisible joiners included
+        QString laidOut; // the label's text
         onNextBox([&](QMessageBox* box) {
             auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
             if (label) {
@@ -491,8 +491,7 @@ private slots:
                 document.setPlainText(laidOut);
                 document.setTextWidth(label->contentsRect().width() - qMax(label->indent(), 0));
                 document.size(); // lays the text out
-                // Invisible joiners may keep words together.
-                shownText = document.toPlainText().remove(QChar(0x2060));
+                shownText = document.toPlainText();
                 for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
                     for (int i = 0; i < block.layout()->lineCount(); ++i)
                         lineStarts << block.position() + block.layout()->lineAt(i).textStart();
@@ -502,6 +501,8 @@ private slots:
         });
         QtMessageService service;
         service.show(request);
+        // Plain text with nothing invisible in it: a screen reader and Ctrl+C get what was given.
+        QCOMPARE(laidOut, request.text);
         QCOMPARE(shownText, request.text);
         const int pathStart = int(laidOut.indexOf(QStringLiteral("[NT]/")));
         const int pathEnd =
