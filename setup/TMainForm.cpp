@@ -4,6 +4,7 @@
 #include "CardWriter.h"
 #include "LayoutReader.h"
 #include "MessageService.h"
+#include "NamedComboBoxAccessible.h"
 #include "PortIO.h"
 #include "PortOptionTables.h"
 #include "Registration.h"
@@ -204,7 +205,14 @@ void TMainForm::nameForScreenReaders(const ComponentIndex& components)
         edits[i]->setAccessibleName(port);
         upDowns[i]->setAccessibleName(port + QStringLiteral(" up-down"));
     }
+    installNamedComboBoxAccessible();
     IRQCombo->setAccessibleName(QStringLiteral("IRQ for all ports"));
+    // A bare letter says nothing to a listener: each box says what ticking it means.
+    const std::array<QCheckBox*, 8> lockRts = {LockRTSCheckA, LockRTSCheckB, LockRTSCheckC, LockRTSCheckD,
+                                               LockRTSCheckE, LockRTSCheckF, LockRTSCheckG, LockRTSCheckH};
+    for (std::size_t i = 0; i < lockRts.size(); ++i)
+        lockRts[i]->setAccessibleName(
+            QStringLiteral("Port %1 uses RS-422").arg(ports.at(static_cast<qsizetype>(i))));
 }
 
 void TMainForm::FormCreate()

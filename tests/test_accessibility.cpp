@@ -18,6 +18,8 @@
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QComboBox>
 #include <QEventLoop>
 #include <QLabel>
@@ -134,6 +136,8 @@ private slots:
     void fittedStateIsSpoken();
     void portControlsReadAsWhatTheyAre_data();
     void portControlsReadAsWhatTheyAre();
+    void irqListKeepsItsNameWithTheItemAsValue();
+    void rs422BoxesSayTheirMeaning();
 };
 
 void TestAccessibility::buttonsReadAsTheirCaption_data()
@@ -401,6 +405,33 @@ void TestAccessibility::portControlsReadAsWhatTheyAre_data()
     }
     QTest::newRow("IRQ list") << "IRQCombo"
                               << "IRQ for all ports";
+}
+
+// The IRQ list keeps its name once an item is chosen (a combo box is otherwise read by its item),
+// and says the item as its value.
+void TestAccessibility::irqListKeepsItsNameWithTheItemAsValue()
+{
+    MainFormHarness h;
+    h.messages.answers = {MsgButton::Ok};
+    h.form->ConfigButton->click();
+    h.form->IRQCombo->setCurrentIndex(6);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(h.form->IRQCombo);
+    QVERIFY(iface);
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("IRQ for all ports"));
+    QCOMPARE(iface->text(QAccessible::Value), QStringLiteral("A"));
+    QCOMPARE(iface->role(), QAccessible::ComboBox);
+}
+
+// "Ports using RS-422:" then a bare letter per box: each box says what ticking it means.
+void TestAccessibility::rs422BoxesSayTheirMeaning()
+{
+    MainFormHarness h;
+    const QString ports = QStringLiteral("ABCDEFGH");
+    for (const QChar port : ports) {
+        auto* box = h.form->findChild<QCheckBox*>(QStringLiteral("LockRTSCheck") + port);
+        QVERIFY(box);
+        QCOMPARE(spokenName(box), QStringLiteral("Port %1 uses RS-422").arg(port));
+    }
 }
 
 void TestAccessibility::portControlsReadAsWhatTheyAre()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A keyboard user in the "Port Resources" popup: "Configure Port Resources..." asks with the
 # "Access Warning" box; after Return the popup is the active window again, the Up arrow changes
-# port A's address, and the card is untouched. Then the keyboard alone fills the second stage:
+# port A's address, and the card is untouched. "Invalid Setting" for port B leaves the keyboard at
+# port B's edit. Then the keyboard alone fills the second stage:
 # Tab walks port A to H, the IRQ list and "Use These Resources" in the layout's order.
 SETUP=$1
 OUT=$2
@@ -49,8 +50,10 @@ xs_shot 03-after-up
 active_is "$resources" || xs_fail "the Port Resources popup lost the focus to the Up arrow"
 ! grep -q '^W' "$CARD" 2>/dev/null || xs_fail "the card was written: $(grep '^W' "$CARD" | head -n 3)"
 
-# A second box (no IRQ chosen yet) gives the focus back too.
+# A second box, for port B that has no address yet, gives the focus back to port B's edit: the Up
+# arrow then chooses port B's address.
 read -r PX PY PW PH < <(xs_geometry "$resources")
+port_b() { convert "$(xs_grab)" -crop "41x21+$((PX + 32))+$((PY + 22 + 26))" +repage "$1"; }
 xs_click $((PX + 40 + 92)) $((PY + 184 + 12)) # Use These Resources
 invalid=$(xs_popup "Invalid Setting")
 xs_wait "active_is $invalid" 10 || xs_fail "the Invalid Setting box is not the active window"
@@ -58,6 +61,18 @@ xdotool key Return
 xs_gone "Invalid Setting" 10 || xs_fail "Return did not close the Invalid Setting box"
 xs_wait "active_is $resources" 10 ||
   xs_fail "after the second box the active window is $(xdotool getactivewindow), not the Port Resources popup"
+port_b "$OUT/port-b-before.png"
+port_b_changed() {
+  port_b "$OUT/port-b-after.png"
+  local diff
+  diff=$(compare -metric AE "$OUT/port-b-before.png" "$OUT/port-b-after.png" null: 2>&1 || true)
+  [ "${diff%% *}" != 0 ]
+}
+xdotool key Up
+changed=0
+xs_wait port_b_changed 5 && changed=1
+xs_shot 03b-port-b-after-up
+[ "$changed" = 1 ] || xs_fail "after \"Invalid Setting\" for port B, the Up arrow did not change port B's text"
 
 # Tab from port A through port H, the IRQ list and "Use These Resources", choosing as it goes: a
 # wrong order leaves a port at "***" or the IRQ unchosen ("Invalid Setting"), or presses another
