@@ -106,8 +106,6 @@ private slots:
     void binaryActsOnlyOnLinesWithTheirNewline();
     void binaryExitsWhenItsAnswersCannotBeWritten_data();
     void binaryExitsWhenItsAnswersCannotBeWritten();
-    void binaryEmptiesItsBoundingSetWhenStartedAsRoot_data();
-    void binaryEmptiesItsBoundingSetWhenStartedAsRoot();
     void binaryRunsWithoutPrivilege_data();
     void binaryRunsWithoutPrivilege();
 };
@@ -394,6 +392,10 @@ void TestPortioHelper::binaryRunsWithoutPrivilege()
     QCOMPARE(statusField(pid, "CapPrm"), QByteArray("0000000000000000"));
     QCOMPARE(statusField(pid, "CapInh"), QByteArray("0000000000000000"));
     QCOMPARE(statusField(pid, "CapAmb"), QByteArray("0000000000000000"));
+    // Started as root it empties the bounding set too (only root may), so nothing it could still
+    // run would ever hold a capability.
+    if (geteuid() == 0)
+        QCOMPARE(statusField(pid, "CapBnd"), QByteArray("0000000000000000"));
     QCOMPARE(statusField(pid, "NoNewPrivs"), QByteArray("1"));
     // Still does its job after the drop.
     h.process.write("out 0x301 0x05\n");
@@ -495,36 +497,6 @@ void TestPortioHelper::binaryExitsWhenItsAnswersCannotBeWritten()
     if (ignoreSigpipe)
         QCOMPARE(h.process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(h.process.readAllStandardError(), reports);
-}
-
-void TestPortioHelper::binaryEmptiesItsBoundingSetWhenStartedAsRoot_data()
-{
-    QTest::addColumn<QByteArray>("pkexecUid");
-    QTest::newRow("dropping to nobody") << QByteArray();
-    QTest::newRow("dropping to PKEXEC_UID daemon") << QByteArray("1");
-}
-
-void TestPortioHelper::binaryEmptiesItsBoundingSetWhenStartedAsRoot()
-{
-    if (geteuid() != 0)
-        QSKIP("only root can empty the bounding set; run as root to check it");
-    QFETCH(QByteArray, pkexecUid);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("PKEXEC_UID");
-    if (!pkexecUid.isEmpty())
-        env.insert("PKEXEC_UID", QString::fromLatin1(pkexecUid));
-    Helper h;
-    QVERIFY(h.start({"--simulate", "0x300"}, env));
-    QCOMPARE(h.answer(), QByteArray("ready"));
-    // Waiting for input now: nothing it runs or becomes could get a capability back.
-    const qint64 pid = h.process.processId();
-    for (const QByteArray field : {"CapBnd", "CapEff", "CapPrm", "CapInh", "CapAmb"})
-        QCOMPARE(statusField(pid, field), QByteArray("0000000000000000"));
-    for (const QByteArray& uid : statusField(pid, "Uid").split('\t'))
-        QVERIFY2(uid != "0", statusField(pid, "Uid").constData());
-    h.process.closeWriteChannel();
-    QVERIFY(h.finish());
-    QCOMPARE(h.process.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestPortioHelper)

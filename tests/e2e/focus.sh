@@ -20,8 +20,15 @@ read -r MX MY MW MH < <(xs_geometry "$main")
 resources=$(xs_tour_to_port_resources) || xs_fail "the tour did not reach Port Resources"
 read -r PX PY PW PH < <(xs_geometry "$resources")
 
-# Port A's edit as drawn on the screen.
-port_a() { convert "$(xs_grab)" -crop "41x21+$((PX + 32))+$((PY + 22))" +repage "$1"; }
+# The edit of port row $1 (0 for A) as drawn on the screen, into $2.
+port_edit() { convert "$(xs_grab)" -crop "41x21+$((PX + 32))+$((PY + 22 + 26 * $1))" +repage "$2"; }
+# Whether the edit of port row $1 differs from its picture port-$1-before.png.
+port_changed() {
+  port_edit "$1" "$OUT/port-$1-after.png"
+  local diff
+  diff=$(compare -metric AE "$OUT/port-$1-before.png" "$OUT/port-$1-after.png" null: 2>&1 || true)
+  [ "${diff%% *}" != 0 ]
+}
 active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 
 xs_click $((PX + 40 + 92)) $((PY + 64 + 12)) # Configure Port Resources...
@@ -34,17 +41,10 @@ xs_expect_pixels "$((PX + 32 + 3)),$((PY + 22 + 10))=255,255,255" || xs_fail "th
 xs_wait "active_is $resources" 10 ||
   xs_fail "after the box the active window is $(xdotool getactivewindow), not the Port Resources popup"
 xs_shot 02-second-stage
-port_a "$OUT/port-a-before.png"
-
-port_a_changed() {
-  port_a "$OUT/port-a-after.png"
-  local diff
-  diff=$(compare -metric AE "$OUT/port-a-before.png" "$OUT/port-a-after.png" null: 2>&1 || true)
-  [ "${diff%% *}" != 0 ]
-}
+port_edit 0 "$OUT/port-0-before.png"
 xdotool key Up
 changed=0
-xs_wait port_a_changed 5 && changed=1
+xs_wait "port_changed 0" 5 && changed=1
 xs_shot 03-after-up
 [ "$changed" = 1 ] || xs_fail "the Up arrow did not change port A's text"
 active_is "$resources" || xs_fail "the Port Resources popup lost the focus to the Up arrow"
@@ -53,7 +53,6 @@ active_is "$resources" || xs_fail "the Port Resources popup lost the focus to th
 # A second box, for port B that has no address yet, gives the focus back to port B's edit: the Up
 # arrow then chooses port B's address.
 read -r PX PY PW PH < <(xs_geometry "$resources")
-port_b() { convert "$(xs_grab)" -crop "41x21+$((PX + 32))+$((PY + 22 + 26))" +repage "$1"; }
 xs_click $((PX + 40 + 92)) $((PY + 184 + 12)) # Use These Resources
 invalid=$(xs_popup "Invalid Setting")
 xs_wait "active_is $invalid" 10 || xs_fail "the Invalid Setting box is not the active window"
@@ -61,16 +60,10 @@ xdotool key Return
 xs_gone "Invalid Setting" 10 || xs_fail "Return did not close the Invalid Setting box"
 xs_wait "active_is $resources" 10 ||
   xs_fail "after the second box the active window is $(xdotool getactivewindow), not the Port Resources popup"
-port_b "$OUT/port-b-before.png"
-port_b_changed() {
-  port_b "$OUT/port-b-after.png"
-  local diff
-  diff=$(compare -metric AE "$OUT/port-b-before.png" "$OUT/port-b-after.png" null: 2>&1 || true)
-  [ "${diff%% *}" != 0 ]
-}
+port_edit 1 "$OUT/port-1-before.png"
 xdotool key Up
 changed=0
-xs_wait port_b_changed 5 && changed=1
+xs_wait "port_changed 1" 5 && changed=1
 xs_shot 03b-port-b-after-up
 [ "$changed" = 1 ] || xs_fail "after \"Invalid Setting\" for port B, the Up arrow did not change port B's text"
 
