@@ -14,7 +14,7 @@
 # Interaction: the Google Benchmark binary bench_interaction (hover to popup, repaints, the card
 # write with the longest delay of a queued event meanwhile).
 #
-# Headless: QT_QPA_PLATFORM=offscreen on the test screen (1280 x 1024), KELDO_PORTIO=simulate.
+# Headless: QT_QPA_PLATFORM=offscreen on the test screen (1280 x 1024), SETUP_PORTIO=simulate.
 # Builds Release into $BUILD_DIR (default build-bench at the top of the tree) when needed.
 set -euo pipefail
 
@@ -59,7 +59,7 @@ trap 'rm -rf "$WORK"' EXIT
 mkdir -m 700 "$WORK/runtime"
 export XDG_RUNTIME_DIR=$WORK/runtime
 export QT_QPA_PLATFORM="offscreen:configfile=$ROOT/tests/screens.json"
-export KELDO_PORTIO=simulate
+export SETUP_PORTIO=simulate
 
 # --- start-up ----------------------------------------------------------------------------------
 # One batch: prints "<ms per start> <peak KB>".

@@ -22,7 +22,7 @@ constexpr int kGiveUpMs = 60000;
 int main(int argc, char* argv[])
 {
     // Never the real ports, whatever the caller's environment says.
-    qputenv("KELDO_PORTIO", "simulate");
+    qputenv("SETUP_PORTIO", "simulate");
     QApplication app(argc, argv);
 
     std::unique_ptr<TMainForm> form;

@@ -32,7 +32,7 @@ void initialize(bool quiet)
         return;
     done = true;
     // Never the real card, never a real display.
-    qputenv("KELDO_PORTIO", "simulate");
+    qputenv("SETUP_PORTIO", "simulate");
     if (!qgetenv("QT_QPA_PLATFORM").startsWith("offscreen"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     beVerbose = !quiet;

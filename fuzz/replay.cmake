@@ -6,6 +6,6 @@ foreach(name hex rtf layout jpeg portio)
   add_test(NAME fuzz_replay_${name}
            COMMAND fuzz_replay ${name} ${PROJECT_SOURCE_DIR}/tests/fuzz-corpus/${name})
   set_tests_properties(fuzz_replay_${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KELDO_PORTIO=simulate;QT_QPA_FONTDIR=/usr/share/fonts/truetype;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SETUP_PORTIO=simulate;QT_QPA_FONTDIR=/usr/share/fonts/truetype;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp"
     TIMEOUT 300)
 endforeach()

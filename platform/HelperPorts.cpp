@@ -55,7 +55,7 @@ QString HelperPorts::installedHelperPath()
 
 QString HelperPorts::simulatedHelperPath()
 {
-    const QString fromEnvironment = qEnvironmentVariable("KELDO_PORTIO_HELPER");
+    const QString fromEnvironment = qEnvironmentVariable("SETUP_PORTIO_HELPER");
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
     const QString built = QStringLiteral(SETUP_PORTIO_BUILD_HELPER);

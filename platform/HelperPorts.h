@@ -49,7 +49,7 @@ public:
     // Where the helper is installed (available() tells whether it and its policy are there); the
     // only helper ever started through pkexec.
     static QString installedHelperPath();
-    // For Simulate only: KELDO_PORTIO_HELPER, else the helper of this build when there is one,
+    // For Simulate only: SETUP_PORTIO_HELPER, else the helper of this build when there is one,
     // else the installed one.
     static QString simulatedHelperPath();
 

@@ -56,12 +56,12 @@ private:
 
 std::unique_ptr<PortBackend> chooseBackend()
 {
-    const QString mode = qEnvironmentVariable("KELDO_PORTIO");
+    const QString mode = qEnvironmentVariable("SETUP_PORTIO");
     if (mode == QLatin1String("simulate")) {
         bool ok = false;
-        const uint base = qEnvironmentVariable("KELDO_PORTIO_CARDBASE").toUInt(&ok, 16);
+        const uint base = qEnvironmentVariable("SETUP_PORTIO_CARDBASE").toUInt(&ok, 16);
         return std::make_unique<LoggedCard>(ok && base <= 0xFFFF ? static_cast<std::uint16_t>(base) : 0x300,
-                                            qEnvironmentVariable("KELDO_PORTIO_LOG"));
+                                            qEnvironmentVariable("SETUP_PORTIO_LOG"));
     }
     if (mode == QLatin1String("absent"))
         return std::make_unique<AbsentPorts>();
@@ -70,7 +70,7 @@ std::unique_ptr<PortBackend> chooseBackend()
         return std::make_unique<HelperPorts>(HelperPorts::installedHelperPath(), HelperPorts::Launch::Pkexec);
     if (mode == QLatin1String("helper-simulate"))
         return std::make_unique<HelperPorts>(HelperPorts::simulatedHelperPath(), HelperPorts::Launch::Simulate,
-                                             qEnvironmentVariable("KELDO_PORTIO_LOG"));
+                                             qEnvironmentVariable("SETUP_PORTIO_LOG"));
     auto real = std::make_unique<RealPorts>();
     // The window's own process holds no port privilege unless it was started with it.
     if (real->hasAccess())

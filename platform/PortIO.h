@@ -1,8 +1,8 @@
 #pragma once
 // Port-I/O library. The backend is chosen at the first call, from the library's own variable
-// KELDO_PORTIO: "simulate" gives the simulated card, "helper" the privileged helper started
+// SETUP_PORTIO: "simulate" gives the simulated card, "helper" the privileged helper started
 // through pkexec (always the installed one), "helper-simulate" a helper run directly on its
-// simulated card (path from KELDO_PORTIO_HELPER, else the one of this build). Unset: real ports
+// simulated card (path from SETUP_PORTIO_HELPER, else the one of this build). Unset: real ports
 // through /dev/port or ioperm() when this process may use them, else the helper when it and its
 // polkit policy are installed; else the driver is absent.
 
@@ -67,7 +67,7 @@ public:
     void clear() { m_accesses.clear(); }
     // Register 0..255 as last written through the index/data pair.
     std::uint8_t reg(int index) const { return m_registers.at(static_cast<std::size_t>(index) & 0xFF); }
-    // Writes the log and register file as text (used by the end-to-end tests via KELDO_PORTIO_LOG).
+    // Writes the log and register file as text (used by the end-to-end tests via SETUP_PORTIO_LOG).
     QString dump() const;
 
 private:

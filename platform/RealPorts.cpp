@@ -7,9 +7,9 @@
 
 #if (defined(__x86_64__) || defined(__i386__)) && __has_include(<sys/io.h>)
 #include <sys/io.h>
-#define KELDO_HAS_IOPERM 1
+#define SETUP_HAS_IOPERM 1
 #else
-#define KELDO_HAS_IOPERM 0
+#define SETUP_HAS_IOPERM 0
 #endif
 
 RealPorts::Probes RealPorts::systemProbes()
@@ -17,7 +17,7 @@ RealPorts::Probes RealPorts::systemProbes()
     Probes probes;
     probes.openDevPort = [] { return ::open("/dev/port", O_RDWR | O_CLOEXEC); };
     probes.grantPort = [](std::uint16_t port) {
-#if KELDO_HAS_IOPERM
+#if SETUP_HAS_IOPERM
         return ::ioperm(port, 1, 1) == 0;
 #else
         (void)port;
@@ -56,7 +56,7 @@ std::uint16_t RealPorts::in(std::uint16_t port)
     // Without the permission the instruction would kill the process.
     if (!granted(port))
         return kDriverAbsent;
-#if KELDO_HAS_IOPERM
+#if SETUP_HAS_IOPERM
     return ::inb(port);
 #else
     return kDriverAbsent;
@@ -83,7 +83,7 @@ void RealPorts::out(std::uint16_t port, std::uint8_t value)
         m_writeError = noPortAccessReason();
         return;
     }
-#if KELDO_HAS_IOPERM
+#if SETUP_HAS_IOPERM
     ::outb(value, port);
 #else
     m_writeError = noPortAccessReason();

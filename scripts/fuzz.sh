@@ -16,7 +16,7 @@ cmake --build build-fuzz -j"$(nproc)" --target "${targets[@]/#/fuzz_}"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-export QT_QPA_PLATFORM=offscreen KELDO_PORTIO=simulate QT_QPA_FONTDIR=/usr/share/fonts/truetype
+export QT_QPA_PLATFORM=offscreen SETUP_PORTIO=simulate QT_QPA_FONTDIR=/usr/share/fonts/truetype
 export ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp"
 for name in "${targets[@]}"; do
   mkdir -p "$work/$name"

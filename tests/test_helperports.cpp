@@ -395,14 +395,14 @@ private slots:
     }
 
     // Run by tests/e2e/polkit.sh with a private system bus and polkitd: the real pkexec starts
-    // KELDO_PORTIO_POLKIT_HELPER (a wrapper that runs the helper with --simulate).
+    // SETUP_PORTIO_POLKIT_HELPER (a wrapper that runs the helper with --simulate).
     void throughRealPkexec()
     {
-        const QString helper = qEnvironmentVariable("KELDO_PORTIO_POLKIT_HELPER");
-        if (qEnvironmentVariable("KELDO_PORTIO_POLKIT_TEST") != QLatin1String("1") || helper.isEmpty())
+        const QString helper = qEnvironmentVariable("SETUP_PORTIO_POLKIT_HELPER");
+        if (qEnvironmentVariable("SETUP_PORTIO_POLKIT_TEST") != QLatin1String("1") || helper.isEmpty())
             QSKIP("needs the private system bus and polkitd of tests/e2e/polkit.sh");
         HelperPorts ports(helper, HelperPorts::Launch::Pkexec, QString(),
-                          {qEnvironmentVariable("KELDO_PORTIO_POLKIT_POLICY")});
+                          {qEnvironmentVariable("SETUP_PORTIO_POLKIT_POLICY")});
         QVERIFY(ports.available());
         QCOMPARE(int(ports.in(0x61)), 0x20);
         QCOMPARE(ports.processId(), 0);
@@ -421,11 +421,11 @@ private slots:
     // the user learns how to give it an agent.
     void throughRealPkexecWithoutAgent()
     {
-        const QString helper = qEnvironmentVariable("KELDO_PORTIO_POLKIT_HELPER");
-        if (qEnvironmentVariable("KELDO_PORTIO_POLKIT_TEST") != QLatin1String("no-agent") || helper.isEmpty())
+        const QString helper = qEnvironmentVariable("SETUP_PORTIO_POLKIT_HELPER");
+        if (qEnvironmentVariable("SETUP_PORTIO_POLKIT_TEST") != QLatin1String("no-agent") || helper.isEmpty())
             QSKIP("needs the private system bus and polkitd of tests/e2e/polkit.sh");
         HelperPorts ports(helper, HelperPorts::Launch::Pkexec, QString(),
-                          {qEnvironmentVariable("KELDO_PORTIO_POLKIT_POLICY")});
+                          {qEnvironmentVariable("SETUP_PORTIO_POLKIT_POLICY")});
         QVERIFY(ports.available());
         const QString error = openAndWait(ports, 0x300);
         QVERIFY2(error.startsWith(QLatin1String("no authentication agent is running")), qPrintable(error));

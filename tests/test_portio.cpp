@@ -22,9 +22,9 @@ private slots:
     {
         // The automatic choice is made once per process: make sure it can only be the simulated card.
         QVERIFY(m_dir.isValid());
-        qputenv("KELDO_PORTIO", "simulate");
-        qputenv("KELDO_PORTIO_CARDBASE", "2a0");
-        qputenv("KELDO_PORTIO_LOG", m_dir.filePath(QStringLiteral("ports.log")).toLocal8Bit());
+        qputenv("SETUP_PORTIO", "simulate");
+        qputenv("SETUP_PORTIO_CARDBASE", "2a0");
+        qputenv("SETUP_PORTIO_LOG", m_dir.filePath(QStringLiteral("ports.log")).toLocal8Bit());
     }
 
     void cleanup()

@@ -25,7 +25,7 @@ save() {
 }
 settle() { sleep 0.3; } # let the last repaint reach the screen
 
-KELDO_PORTIO=simulate "$SETUP" >"$OUT/setup.log" 2>&1 &
+SETUP_PORTIO=simulate "$SETUP" >"$OUT/setup.log" 2>&1 &
 pid=$!
 XS_PIDS+=("$pid")
 main=$(xs_window Setup 60) || xs_fail "no main window"

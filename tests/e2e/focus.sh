@@ -11,7 +11,7 @@ xs_start
 
 CARD="$OUT/card.log"
 rm -f "$CARD"
-KELDO_PORTIO=simulate KELDO_PORTIO_LOG="$CARD" "$SETUP" >"$OUT/setup.log" 2>&1 &
+SETUP_PORTIO=simulate SETUP_PORTIO_LOG="$CARD" "$SETUP" >"$OUT/setup.log" 2>&1 &
 pid=$!
 XS_PIDS+=("$pid")
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The helper backend in a real window: with KELDO_PORTIO=helper-simulate the program, run as an
+# The helper backend in a real window: with SETUP_PORTIO=helper-simulate the program, run as an
 # unprivileged user where possible, has the helper write the ten registers of its simulated card
 # at "Use These Resources", holding no capability itself; with a helper that refuses, the box
 # "Card Not Written" appears and the panel stays in its second stage.
@@ -48,8 +48,8 @@ use_these_resources() {
 REPORTS="$OUT/helper-reports.log"
 rm -f "$REPORTS"
 touch "$REPORTS" && chmod 666 "$REPORTS"
-HOME=$USER_HOME XDG_RUNTIME_DIR=$USER_HOME KELDO_PORTIO=helper-simulate KELDO_PORTIO_HELPER="$HELPER" \
-  KELDO_PORTIO_LOG="$REPORTS" "${AS_USER[@]}" "$SETUP" >"$OUT/setup.log" 2>&1 &
+HOME=$USER_HOME XDG_RUNTIME_DIR=$USER_HOME SETUP_PORTIO=helper-simulate SETUP_PORTIO_HELPER="$HELPER" \
+  SETUP_PORTIO_LOG="$REPORTS" "${AS_USER[@]}" "$SETUP" >"$OUT/setup.log" 2>&1 &
 pid=$!
 XS_PIDS+=("$pid")
 use_these_resources
@@ -80,7 +80,7 @@ xs_wait "! pgrep -f 'setup-portio --simulate 0x300' >/dev/null" 10 || xs_fail "t
 REFUSER="$USER_HOME/refusing-helper"
 printf '#!/bin/sh\necho "refused: no access to ports 0x301-0x302 (ioperm: errno 1, Operation not permitted)"\nexit 3\n' >"$REFUSER"
 chmod 755 "$REFUSER"
-HOME=$USER_HOME XDG_RUNTIME_DIR=$USER_HOME KELDO_PORTIO=helper-simulate KELDO_PORTIO_HELPER="$REFUSER" \
+HOME=$USER_HOME XDG_RUNTIME_DIR=$USER_HOME SETUP_PORTIO=helper-simulate SETUP_PORTIO_HELPER="$REFUSER" \
   "${AS_USER[@]}" "$SETUP" >"$OUT/setup-refused.log" 2>&1 &
 pid=$!
 XS_PIDS+=("$pid")

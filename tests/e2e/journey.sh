@@ -16,7 +16,7 @@ OPEN=128,128,128 # an open jumper's base
 CARD="$OUT/card.log"
 rm -f "$CARD"
 # The card is jumpered to 2E0, the address the user settles on below.
-KELDO_PORTIO=simulate KELDO_PORTIO_CARDBASE=2E0 KELDO_PORTIO_LOG="$CARD" "$SETUP" >"$OUT/setup.log" 2>&1 &
+SETUP_PORTIO=simulate SETUP_PORTIO_CARDBASE=2E0 SETUP_PORTIO_LOG="$CARD" "$SETUP" >"$OUT/setup.log" 2>&1 &
 pid=$!
 XS_PIDS+=("$pid")
 

@@ -63,7 +63,7 @@ run_at() {
   SW=${size%x*} SH=${size#*x}
   echo "screen $size"
   xs_start "$size"
-  KELDO_PORTIO=simulate KELDO_PORTIO_LOG="$OUT/card-$size.log" "$SETUP" >"$OUT/setup-$size.log" 2>&1 &
+  SETUP_PORTIO=simulate SETUP_PORTIO_LOG="$OUT/card-$size.log" "$SETUP" >"$OUT/setup-$size.log" 2>&1 &
   pid=$!
   XS_PIDS+=("$pid")
   main=$(xs_window Setup 60) || xs_fail "no main window titled Setup"

@@ -84,7 +84,7 @@ done
 kill -0 "${pids[1]}" 2>/dev/null || skip "polkitd did not start: $(tail -n 3 "$OUT/polkitd.log")"
 
 # The chain itself: pkexec asks polkitd (root needs no password), then runs the wrapper.
-KELDO_PORTIO_POLKIT_TEST=1 KELDO_PORTIO_POLKIT_HELPER=$WRAPPER KELDO_PORTIO_POLKIT_POLICY=$POLICY \
+SETUP_PORTIO_POLKIT_TEST=1 SETUP_PORTIO_POLKIT_HELPER=$WRAPPER SETUP_PORTIO_POLKIT_POLICY=$POLICY \
   QT_QPA_PLATFORM=offscreen "$TESTS/test_helperports" throughRealPkexec >"$OUT/test.log" 2>&1
 rc=$?
 cat "$OUT/test.log"
@@ -103,8 +103,8 @@ mkdir -p "$USERDIR" && chmod 777 "$USERDIR"
 cat >"$WORK/no-agent.sh" <<SCRIPT
 #!/bin/sh
 cd "$USERDIR"
-HOME="$USERDIR" XDG_RUNTIME_DIR="$USERDIR" KELDO_PORTIO_POLKIT_TEST=no-agent KELDO_PORTIO_POLKIT_HELPER="$WRAPPER" \\
-  KELDO_PORTIO_POLKIT_POLICY="$POLICY" QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \\
+HOME="$USERDIR" XDG_RUNTIME_DIR="$USERDIR" SETUP_PORTIO_POLKIT_TEST=no-agent SETUP_PORTIO_POLKIT_HELPER="$WRAPPER" \\
+  SETUP_PORTIO_POLKIT_POLICY="$POLICY" QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \\
   "$WORK/test_helperports" throughRealPkexecWithoutAgent >"$USERDIR/no-agent.log" 2>&1
 echo \$? >"$USERDIR/no-agent.status"
 SCRIPT

@@ -11,7 +11,7 @@ S=$XS_SCALE
 CLOSED=128,0,0
 OPEN=128,128,128
 
-QT_SCALE_FACTOR=$S KELDO_PORTIO=simulate KELDO_PORTIO_LOG="$OUT/card.log" "$SETUP" >"$OUT/setup.log" 2>&1 &
+QT_SCALE_FACTOR=$S SETUP_PORTIO=simulate SETUP_PORTIO_LOG="$OUT/card.log" "$SETUP" >"$OUT/setup.log" 2>&1 &
 pid=$!
 XS_PIDS+=("$pid")
 

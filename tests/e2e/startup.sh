@@ -7,7 +7,7 @@ source "$(dirname "$0")/xsession.bash"
 xs_start
 
 # Without port access: the driver warning, answered with OK, then the main window.
-KELDO_PORTIO=absent "$SETUP" >"$OUT/absent.log" 2>&1 &
+SETUP_PORTIO=absent "$SETUP" >"$OUT/absent.log" 2>&1 &
 pid=$!
 XS_PIDS+=($pid)
 warn=$(xs_window Warning 60) || xs_fail "no Warning box without port access"
@@ -18,7 +18,7 @@ main=$(xs_window Setup 30) || xs_fail "no main window after the Warning box"
 kill "$pid"; wait "$pid" 2>/dev/null || true
 
 # With the simulated card: no warning; maximised main window.
-KELDO_PORTIO=simulate KELDO_PORTIO_LOG="$OUT/card.log" "$SETUP" >"$OUT/setup.log" 2>&1 &
+SETUP_PORTIO=simulate SETUP_PORTIO_LOG="$OUT/card.log" "$SETUP" >"$OUT/setup.log" 2>&1 &
 pid=$!
 XS_PIDS+=($pid)
 main=$(xs_window Setup 60) || xs_fail "no main window titled Setup"

@@ -25,7 +25,7 @@ export DISPLAY=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$
 start_setup() {
   local log=$1
   shift
-  env -u QT_QPA_PLATFORM XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=wayland-setup-test KELDO_PORTIO=simulate \
+  env -u QT_QPA_PLATFORM XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=wayland-setup-test SETUP_PORTIO=simulate \
     QT_DEBUG_PLUGINS=1 "$@" "$SETUP" >"$log" 2>&1 &
   echo $!
 }
