@@ -41,9 +41,6 @@ constexpr bool isControlBase(std::uint32_t value)
     return controlBaseProblem(value) == BaseProblem::None;
 }
 
-// Upper-case hexadecimal digits without leading zeros ("0" for zero).
-std::string hexText(std::uint32_t value);
-
 // Why the card cannot be written at this control base, as sentences for the user; empty when it
 // can. Names the address the jumpers give when the value has bits they cannot set.
 std::string controlBaseRefusal(std::uint32_t value);

@@ -4,51 +4,44 @@
 
 #include "HexText.h"
 
-#include <QByteArray>
-#include <QString>
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <string_view>
 
 namespace {
 
-bool isHexDigit(QChar c)
+bool isHexDigit(char c)
 {
-    const char16_t u = c.unicode();
-    return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-bool expectedValid(const QString& text)
+bool expectedValid(std::string_view text)
 {
-    if (text.isEmpty())
+    if (text.empty() || !std::all_of(text.begin(), text.end(), isHexDigit))
         return false;
-    for (const QChar c : text)
-        if (!isHexDigit(c))
-            return false;
-    return HexText::StripLeadingZeros(text).size() <= 8;
+    return Card::StripLeadingZeros(text).size() <= 8;
 }
 
-void check(const QString& text)
+void check(std::string_view text)
 {
-    constexpr std::uint32_t untouched = 0xDEADBEEF;
-    std::uint32_t value = untouched;
-    const bool valid = HexText::readHex(text, &value);
-    if (valid != HexText::readHex(text, nullptr))
-        FuzzEntries::fail("readHex answers differently without a value pointer");
-    if (valid != expectedValid(text))
+    const std::optional<std::uint32_t> value = Card::readHex(text);
+    if (value.has_value() != expectedValid(text))
         FuzzEntries::fail("readHex disagrees with the rule for valid hex text");
-    if (!valid) {
-        if (value != untouched)
-            FuzzEntries::fail("readHex stored a value for invalid text");
+    if (!value)
         return;
-    }
-    const QString written = HexText::writeHex(value);
-    if (written != HexText::StripLeadingZeros(text).toUpper())
+    std::string digits = Card::StripLeadingZeros(text);
+    for (char& c : digits)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string written = Card::writeHex(*value);
+    if (written != digits)
         FuzzEntries::fail("writeHex(readHex(text)) is not the text's digits");
-    std::uint32_t again = 0;
-    if (!HexText::readHex(written, &again) || again != value)
+    if (Card::readHex(written) != value)
         FuzzEntries::fail("readHex(writeHex(x)) is not x");
-    if (!HexText::feedback(text, value).isEmpty())
+    if (!Card::feedback(text, *value).empty())
         FuzzEntries::fail("feedback objects to the text's own value");
-    const std::uint32_t s = HexText::settable(value);
-    if (HexText::feedback(text, s).isEmpty() != (s == value))
+    const std::uint32_t s = Card::settable(*value);
+    if (Card::feedback(text, s).empty() != (s == *value))
         FuzzEntries::fail("feedback disagrees with the settable address");
 }
 
@@ -58,9 +51,7 @@ namespace FuzzEntries {
 
 int hex(const std::uint8_t* data, std::size_t size)
 {
-    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    check(QString::fromUtf8(bytes));
-    check(QString::fromLatin1(bytes));
+    check(std::string_view(reinterpret_cast<const char*>(data), size));
     return 0;
 }
 

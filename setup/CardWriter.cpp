@@ -1,6 +1,6 @@
 #include "CardWriter.h"
 
-#include "ControlBase.h"
+#include "HexText.h"
 
 #include "PortIO.h"
 #include "TickCounter.h"
@@ -18,11 +18,7 @@ bool CardWriter::start(std::uint16_t controlBase, const QList<Register>& registe
 {
     if (m_writing)
         return false;
-    m_bytes.clear();
-    for (const Register& reg : registers) {
-        m_bytes.append({static_cast<std::uint16_t>(controlBase + 1), reg.index});
-        m_bytes.append({static_cast<std::uint16_t>(controlBase + 2), reg.value});
-    }
+    m_bytes = Card::writePlan(controlBase, std::vector<Register>(registers.cbegin(), registers.cend()));
     m_next = 0;
     m_writing = true;
     m_inStart = true;
@@ -31,7 +27,7 @@ bool CardWriter::start(std::uint16_t controlBase, const QList<Register>& registe
     // cannot be.
     if (!Card::isControlBase(controlBase)) {
         fail(QStringLiteral("%1 is not a control base address the card can have")
-                 .arg(QString::fromStdString(Card::hexText(controlBase))));
+                 .arg(QString::fromStdString(Card::writeHex(controlBase))));
         m_inStart = false;
         return true;
     }
@@ -80,7 +76,7 @@ void CardWriter::writeNextByte()
         emit finished();
         return;
     }
-    const Byte& byte = m_bytes.at(m_next++);
+    const Card::PortWrite& byte = m_bytes.at(m_next++);
     OutPortB(byte.port, byte.value);
     m_writtenAt = TickCounter::now();
     const QString error = PortIO::backend().writeError();

@@ -6,22 +6,22 @@
 // authentication prompt); a control base the card cannot have, a card that cannot be opened, or a
 // byte that does not reach its port, ends the sequence with failed() and nothing further is written.
 
+#include "PortResources.h"
+
 #include <QList>
 #include <QObject>
 #include <QTimer>
 #include <cstdint>
+#include <vector>
 
 class CardWriter : public QObject {
     Q_OBJECT
 
 public:
-    struct Register {
-        std::uint8_t index;
-        std::uint8_t value;
-    };
+    using Register = Card::Register;
 
     // Milliseconds that must have passed, by the tick counter, before the next byte goes out.
-    static constexpr std::uint32_t kWaitMs = 10;
+    static constexpr std::uint32_t kWaitMs = Card::kWaitAfterByteMs;
 
     explicit CardWriter(QObject* parent = nullptr);
 
@@ -43,12 +43,8 @@ private:
     void opened(const QString& error);
     void fail(const QString& why);
 
-    struct Byte {
-        std::uint16_t port;
-        std::uint8_t value;
-    };
-    QList<Byte> m_bytes;
-    qsizetype m_next = 0;
+    std::vector<Card::PortWrite> m_bytes;
+    std::size_t m_next = 0;
     std::uint32_t m_writtenAt = 0;
     bool m_writing = false;
     bool m_inStart = false;

@@ -26,18 +26,18 @@ std::array<TTwoJumper*, 6> addressJumpers(const TMainForm& form)
 
 void TMainForm::BaseEditChange()
 {
-    const QString text = BaseEdit->text();
-    std::uint32_t value = 0;
+    const std::string text = BaseEdit->text().toStdString();
     // An invalid text is shown only by the edit's colour; the jumpers keep the last valid one.
-    if (!HexText::readHex(text, &value)) {
+    const std::optional<std::uint32_t> value = Card::readHex(text);
+    if (!value) {
         setPaletteColour(BaseEdit, QPalette::Base, BasePanel->color());
         return;
     }
-    const std::uint32_t s = HexText::settable(value);
-    BaseLabelFeedback->setText(HexText::feedback(text, s));
+    const std::uint32_t s = Card::settable(*value);
+    BaseLabelFeedback->setText(QString::fromStdString(Card::feedback(text, s)));
     const auto jumpers = addressJumpers(*this);
-    for (int k = HexText::kFirstAddressBit; k <= HexText::kLastAddressBit; ++k)
-        jumpers[static_cast<std::size_t>(k - HexText::kFirstAddressBit)]->setClosed(HexText::closed(s, k));
+    for (int k = Card::kFirstAddressBit; k <= Card::kLastAddressBit; ++k)
+        jumpers[static_cast<std::size_t>(k - Card::kFirstAddressBit)]->setClosed(Card::closed(s, k));
     setPaletteColour(BaseEdit, QPalette::Base, clWindow);
 }
 
@@ -48,5 +48,5 @@ void TMainForm::BaseJumperClick()
     for (std::size_t i = 0; i < jumpers.size(); ++i)
         closed[i] = jumpers[i]->closed();
     // The new text always differs from the old one, so BaseEditChange follows.
-    BaseEdit->setText(HexText::writeHex(HexText::address(closed)));
+    BaseEdit->setText(QString::fromStdString(Card::writeHex(Card::address(closed))));
 }

@@ -1,9 +1,9 @@
 // Port options: protocol mode with Auto RTS, line termination, baud clock and port disable.
-// Each combo box holds a choice; its glyphs show the jumpers for it (PortOptionTables), and a
+// Each combo box holds a choice; its glyphs show the jumpers for it (card/PortOptions), and a
 // click on an enabled glyph selects the matching item, after which the glyphs follow the item
 // again. The disabled mirrors in the neighbouring panels follow their glyphs by connection.
 
-#include "PortOptionTables.h"
+#include "PortOptions.h"
 #include "TMainForm.h"
 
 #include "TTwoJumper.h"
@@ -13,7 +13,7 @@
 #include <QLabel>
 #include <array>
 
-using namespace PortOptionTables;
+using namespace Card;
 
 void TMainForm::ModeComboChange()
 {
@@ -33,7 +33,8 @@ void TMainForm::ModeComboChange()
     LoadCombo->setVisible(row.loadShown);
     if (row.loadShown) {
         LoadCombo->clear();
-        LoadCombo->addItems(row.loads);
+        for (const std::string& load : row.loads)
+            LoadCombo->addItem(QString::fromStdString(load));
         LoadCombo->setCurrentIndex(0);
     }
 

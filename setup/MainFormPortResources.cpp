@@ -4,12 +4,13 @@
 // written by the card writer and finishes when it is done, or reports why the card was not
 // written and stays in the second stage.
 
-#include "HexText.h"
 #include "TMainForm.h"
 
 #include "Application.h"
 #include "CardWriter.h"
 #include "ControlBase.h"
+#include "HexText.h"
+#include "PortResources.h"
 #include "MessageService.h"
 #include "TRadioPanel.h"
 #include "TTwoJumper.h"
@@ -24,16 +25,22 @@
 
 namespace {
 
-constexpr int kPortCount = 8;
-constexpr int kLowestPortBase = 0x100;
-constexpr int kHighestPortBase = 0x3F8;
-constexpr std::uint32_t kPortBaseMask = 0x3F8;
-constexpr std::uint8_t kIrqRegister = 9;
-constexpr std::uint8_t kLockRtsRegister = 10;
+using Card::kPortCount;
 
-QChar portLetter(int port)
+Card::PortKey portKey(int key)
 {
-    return QChar(u'A' + port);
+    switch (key) {
+    case Qt::Key_PageUp:
+        return Card::PortKey::PageUp;
+    case Qt::Key_PageDown:
+        return Card::PortKey::PageDown;
+    case Qt::Key_Up:
+        return Card::PortKey::Up;
+    case Qt::Key_Down:
+        return Card::PortKey::Down;
+    default:
+        return Card::PortKey::Other;
+    }
 }
 
 MessageRequest panelMessage(QWidget* panel, const QString& caption, const QString& text, MsgButtons buttons,
@@ -95,22 +102,22 @@ void TMainForm::ConfigButtonClick()
         return;
 
     const QString baseText = BaseEdit->text();
-    std::uint32_t base = 0;
-    if (!HexText::readHex(baseText, &base)) {
+    const std::optional<std::uint32_t> base = Card::readHex(baseText.toStdString());
+    if (!base) {
         Application::showError(QLatin1Char('"') + baseText +
                                QStringLiteral("\" is not a valid hexadecimal value."));
         return;
     }
     // The typed address is where the writes would go: refused unless the card can be there,
     // since anything else reaches another device (below 0x100 the PC's own).
-    if (const std::string refusal = Card::controlBaseRefusal(base); !refusal.empty()) {
+    if (const std::string refusal = Card::controlBaseRefusal(*base); !refusal.empty()) {
         messageBox(panelMessage(COMBasePanel, QStringLiteral("Invalid Setting"),
                                 QStringLiteral("Error: control base address %1 is invalid. ").arg(baseText) +
                                     QString::fromStdString(refusal),
                                 MsgButton::Ok, MsgIcon::Warning));
         return;
     }
-    ControlBaseAddress = static_cast<std::uint16_t>(base);
+    ControlBaseAddress = static_cast<std::uint16_t>(*base);
 
     // The button that had the focus goes with the first stage: the keyboard goes on at port A.
     const bool focusInPanel = COMBasePanel->isAncestorOf(COMBasePanel->window()->focusWidget());
@@ -133,9 +140,7 @@ void TMainForm::BaseUDChangingEx(int NewValue)
     const int port = portOfUpDown(sender());
     if (port < 0)
         return;
-    const int address = std::clamp<int>(NewValue, kLowestPortBase, kHighestPortBase);
-    m_portEdits[static_cast<std::size_t>(port)]->setText(
-        QStringLiteral("%1").arg(address, 3, 16, QLatin1Char('0')).toUpper());
+    m_portEdits[static_cast<std::size_t>(port)]->setText(QString::fromStdString(Card::portBaseText(NewValue)));
 }
 
 void TMainForm::BaseEditKeyDown(QKeyEvent* Key)
@@ -145,23 +150,9 @@ void TMainForm::BaseEditKeyDown(QKeyEvent* Key)
     const int port = relay ? portOfEdit(relay->parent()) : -1;
     if (port < 0 || !Key)
         return;
-    int change = 0;
-    switch (Key->key()) {
-    case Qt::Key_PageUp:
-        change = 64;
-        break;
-    case Qt::Key_PageDown:
-        change = -64;
-        break;
-    case Qt::Key_Up:
-        change = 8;
-        break;
-    case Qt::Key_Down:
-        change = -8;
-        break;
-    default:
+    const int change = Card::portBaseStep(portKey(Key->key()));
+    if (change == 0)
         return;
-    }
     // The key is not consumed: it goes on to the (read-only) edit.
     TUpDown* upDown = m_portUpDowns[static_cast<std::size_t>(port)];
     upDown->setPosition(upDown->position() + change);
@@ -169,11 +160,10 @@ void TMainForm::BaseEditKeyDown(QKeyEvent* Key)
 
 bool TMainForm::CheckPortSetting(const QString& text, const QString& description)
 {
-    std::uint32_t value = 0;
-    if (HexText::readHex(text, &value) && (value & ~kPortBaseMask) == 0)
+    if (Card::isPortSetting(text.toStdString()))
         return true;
     messageBox(panelMessage(COMBasePanel, QStringLiteral("Invalid Setting"),
-                            QStringLiteral("Error: ") + description + QStringLiteral(" is invalid."),
+                            QString::fromStdString(Card::invalidSettingText(description.toStdString())),
                             MsgButton::Ok, MsgIcon::Warning));
     return false;
 }
@@ -184,17 +174,18 @@ void TMainForm::UseButtonClick()
     if (m_writing)
         return;
 
-    // After a report the keyboard goes on at the control it names.
-    for (int port = 0; port < kPortCount; ++port) {
-        QLineEdit* edit = m_portEdits[static_cast<std::size_t>(port)];
-        if (!CheckPortSetting(edit->text(), QStringLiteral("base address for port ") + portLetter(port))) {
-            edit->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-    }
-    if (IRQCombo->currentIndex() < 0) {
-        CheckPortSetting(QString(), QStringLiteral("IRQ for all ports"));
-        IRQCombo->setFocus(Qt::OtherFocusReason);
+    std::array<std::string, kPortCount> portTexts;
+    for (int port = 0; port < kPortCount; ++port)
+        portTexts[static_cast<std::size_t>(port)] = m_portEdits[static_cast<std::size_t>(port)]->text().toStdString();
+    if (const auto problem = Card::firstProblem(portTexts, IRQCombo->currentIndex() >= 0)) {
+        const bool isPort = problem->port >= 0;
+        CheckPortSetting(isPort ? m_portEdits[static_cast<std::size_t>(problem->port)]->text() : QString(),
+                         QString::fromStdString(problem->description));
+        // After the report the keyboard goes on at the control it names.
+        if (isPort)
+            m_portEdits[static_cast<std::size_t>(problem->port)]->setFocus(Qt::OtherFocusReason);
+        else
+            IRQCombo->setFocus(Qt::OtherFocusReason);
         return;
     }
     const MsgButton answer = messageBox(panelMessage(
@@ -207,19 +198,15 @@ void TMainForm::UseButtonClick()
     if (answer != MsgButton::Ok)
         return;
 
-    QList<CardWriter::Register> registers;
-    for (int port = 0; port < kPortCount; ++port)
-        registers.append(
-            {static_cast<std::uint8_t>(port + 1),
-             static_cast<std::uint8_t>(m_portUpDowns[static_cast<std::size_t>(port)]->position() / 8)});
-    std::uint32_t irq = 0;
-    HexText::readHex(IRQCombo->currentText(), &irq);
-    registers.append({kIrqRegister, static_cast<std::uint8_t>(irq)});
-    std::uint8_t mask = 0;
-    for (int port = 0; port < kPortCount; ++port)
-        if (LockRTSChecks[static_cast<std::size_t>(port)]->isChecked())
-            mask |= static_cast<std::uint8_t>(1u << port);
-    registers.append({kLockRtsRegister, mask});
+    // The up-downs, not the edits' texts, hold the addresses.
+    std::array<int, kPortCount> portBases{};
+    std::array<bool, kPortCount> rs422{};
+    for (std::size_t port = 0; port < portBases.size(); ++port) {
+        portBases[port] = m_portUpDowns[port]->position();
+        rs422[port] = LockRTSChecks[port]->isChecked();
+    }
+    const auto values = Card::registerValues(portBases, IRQCombo->currentText().toStdString(), rs422);
+    const QList<CardWriter::Register> registers(values.cbegin(), values.cend());
 
     // The rest follows in writingFinished, once the writer is done, or in writingFailed.
     m_writing = true;

@@ -6,7 +6,7 @@
 #include "MessageService.h"
 #include "NamedComboBoxAccessible.h"
 #include "PortIO.h"
-#include "PortOptionTables.h"
+#include "PortOptions.h"
 #include "Registration.h"
 #include "TBoardHighlight.h"
 #include "TBoardImage.h"
@@ -180,8 +180,8 @@ void TMainForm::connectMirrors(const ComponentIndex& components)
         auto* glyph = qobject_cast<TTwoJumper*>(object);
         if (!glyph)
             continue;
-        for (const QString& name : PortOptionTables::mirrorNames(glyph->objectName())) {
-            if (auto* mirror = component<TTwoJumper>(components, name)) {
+        for (const std::string& name : Card::mirrorNames(glyph->objectName().toStdString())) {
+            if (auto* mirror = component<TTwoJumper>(components, QString::fromStdString(name))) {
                 mirror->setClosed(glyph->closed());
                 connect(glyph, &TTwoJumper::closedChanged, mirror, &TTwoJumper::setClosed);
             }
@@ -227,7 +227,7 @@ void TMainForm::FormCreate()
     });
 
     // Selected from code: no change handler runs; the stored glyph states already agree.
-    ModeCombo->setCurrentIndex(PortOptionTables::RS485);
+    ModeCombo->setCurrentIndex(Card::RS485);
     LoadCombo->setCurrentIndex(0);
     ClockCombo->setCurrentIndex(0);
     DFCombo->setCurrentIndex(0);

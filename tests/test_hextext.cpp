@@ -2,9 +2,10 @@
 
 #include "HexText.h"
 
+#include <QStringList>
 #include <QTest>
 
-using namespace HexText;
+using namespace Card;
 
 class TestHexText : public QObject {
     Q_OBJECT
@@ -57,17 +58,15 @@ void TestHexText::readHex()
     QFETCH(QString, text);
     QFETCH(bool, valid);
     QFETCH(quint32, value);
-    std::uint32_t read = 0xDEADBEEF;
-    QCOMPARE(HexText::readHex(text, &read), valid);
+    const std::optional<std::uint32_t> read = Card::readHex(text.toStdString());
+    QCOMPARE(read.has_value(), valid);
     if (valid)
-        QCOMPARE(read, value);
+        QCOMPARE(*read, value);
 }
 
 void TestHexText::invalidTextLeavesValueUntouched()
 {
-    std::uint32_t read = 0x1234;
-    QVERIFY(!HexText::readHex(QStringLiteral("12Z"), &read));
-    QCOMPARE(read, 0x1234u);
+    QVERIFY(!Card::readHex("12Z").has_value());
 }
 
 void TestHexText::writeHex_data()
@@ -84,7 +83,7 @@ void TestHexText::writeHex()
 {
     QFETCH(quint32, value);
     QFETCH(QString, text);
-    QCOMPARE(HexText::writeHex(value), text);
+    QCOMPARE(QString::fromStdString(Card::writeHex(value)), text);
 }
 
 void TestHexText::stripLeadingZeros_data()
@@ -109,7 +108,7 @@ void TestHexText::stripLeadingZeros()
 {
     QFETCH(QString, text);
     QFETCH(QString, stripped);
-    QCOMPARE(HexText::StripLeadingZeros(text), stripped);
+    QCOMPARE(QString::fromStdString(Card::StripLeadingZeros(text.toStdString())), stripped);
 }
 
 // Text typed -> settable address, feedback, and which of A4..A9 are fitted.
@@ -149,11 +148,11 @@ void TestHexText::addressExamples()
     QFETCH(QString, feedbackText);
     QFETCH(QString, fitted);
 
-    std::uint32_t v = 0;
-    QVERIFY(HexText::readHex(text, &v));
-    const std::uint32_t s = settable(v);
+    const std::optional<std::uint32_t> v = Card::readHex(text.toStdString());
+    QVERIFY(v);
+    const std::uint32_t s = settable(*v);
     QCOMPARE(s, settableAddress);
-    QCOMPARE(feedback(text, s), feedbackText);
+    QCOMPARE(QString::fromStdString(feedback(text.toStdString(), s)), feedbackText);
     QStringList closedNames;
     std::array<bool, 6> states{};
     for (int k = 4; k <= 9; ++k) {

@@ -1,15 +1,24 @@
 // The port-option tables without a window: the jumper pattern of every choice, the choice a
 // jumper click selects, and the mirror naming rule.
 
-#include "PortOptionTables.h"
+#include "PortOptions.h"
 
+#include <QStringList>
 #include <QTest>
 
-using namespace PortOptionTables;
+using namespace Card;
 
-Q_DECLARE_METATYPE(PortOptionTables::ModeJumper)
+Q_DECLARE_METATYPE(Card::ModeJumper)
 
 namespace {
+
+QStringList toStringList(const std::vector<std::string>& texts)
+{
+    QStringList list;
+    for (const std::string& text : texts)
+        list << QString::fromStdString(text);
+    return list;
+}
 
 // "32 4x 85 42" fitted as 1, then Auto RTS, then whether the termination list is shown.
 QString picture(const ModeRow& row)
@@ -60,7 +69,7 @@ void TestPortOptionTables::modes()
     QFETCH(QString, picture);
     QFETCH(QStringList, loads);
     QCOMPARE(::picture(modeRow(mode)), picture);
-    QCOMPARE(modeRow(mode).loads, loads);
+    QCOMPARE(toStringList(modeRow(mode).loads), loads);
 }
 
 void TestPortOptionTables::modeClicks_data()
@@ -161,7 +170,7 @@ void TestPortOptionTables::mirrors()
 {
     QFETCH(QString, name);
     QFETCH(QStringList, mirrors);
-    QCOMPARE(mirrorNames(name), mirrors);
+    QCOMPARE(toStringList(mirrorNames(name.toStdString())), mirrors);
 }
 
 QTEST_MAIN(TestPortOptionTables)

@@ -1,8 +1,8 @@
-#include "PortOptionTables.h"
+#include "PortOptions.h"
 
 #include <array>
 
-namespace PortOptionTables {
+namespace Card {
 
 namespace {
 
@@ -31,10 +31,9 @@ int withBit(int index, int bit, bool set)
 
 const ModeRow& modeRow(int mode)
 {
-    static const QStringList rs485Loads = {QStringLiteral("No Termination"), QStringLiteral("Termination")};
-    static const QStringList rs422Loads = {
-        QStringLiteral("No Termination"), QStringLiteral("Terminate Transmit"),
-        QStringLiteral("Terminate Receive"), QStringLiteral("Terminate Both")};
+    static const std::vector<std::string> rs485Loads = {"No Termination", "Termination"};
+    static const std::vector<std::string> rs422Loads = {"No Termination", "Terminate Transmit",
+                                                        "Terminate Receive", "Terminate Both"};
     // clang-format off
     static const std::array<ModeRow, 3> rows = {{
         //  32     4x     85     42     Auto RTS  termination
@@ -71,12 +70,12 @@ int loadAfterRLClick(int index, int mode, bool tlFitted, bool rlFitted)
     return withBit(index, kReceiveBit, rlFitted);
 }
 
-QStringList mirrorNames(const QString& name)
+std::vector<std::string> mirrorNames(std::string_view name)
 {
-    if (!name.endsWith(QLatin1Char('A')))
+    if (name.empty() || name.back() != 'A')
         return {};
-    const QString stem = name.chopped(1);
-    return {stem + QLatin1Char('B'), stem + QLatin1Char('C')};
+    const std::string stem(name.substr(0, name.size() - 1));
+    return {stem + 'B', stem + 'C'};
 }
 
-} // namespace PortOptionTables
+} // namespace Card

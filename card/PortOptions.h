@@ -1,12 +1,13 @@
 #pragma once
 // The port-option choices as data: which jumpers each choice fits, and which choice a click on a
-// jumper selects. The form's handlers read these tables and set the glyphs; nothing here knows
-// a widget.
+// jumper selects. A front end reads these tables and shows the jumpers; nothing here knows a
+// widget.
 
-#include <QString>
-#include <QStringList>
+#include <string>
+#include <string_view>
+#include <vector>
 
-namespace PortOptionTables {
+namespace Card {
 
 // ModeCombo's items.
 enum Mode : int { RS232 = 0, RS485 = 1, RS422 = 2 };
@@ -21,7 +22,7 @@ struct ModeRow {
     bool jumper42;
     bool autoRts;
     bool loadShown;
-    QStringList loads;
+    std::vector<std::string> loads;
 };
 
 // The row of a ModeCombo index; RS-232 for every index other than RS-485 and RS-422, an empty
@@ -60,6 +61,6 @@ inline int twoWayChoice(bool nowFitted)
 // A jumper drawn in several panels has one enabled glyph whose name ends in A and disabled
 // mirrors with the same stem ending in B and C: the names of the possible mirrors of `name`,
 // none when it does not end in A.
-QStringList mirrorNames(const QString& name);
+std::vector<std::string> mirrorNames(std::string_view name);
 
-} // namespace PortOptionTables
+} // namespace Card

@@ -1,31 +1,32 @@
 #pragma once
-// Hexadecimal texts and the control base address mapping, free of any widget.
+// Hexadecimal texts as the user types them, and the control base address drawn as jumpers:
+// plain functions, so that every front end reads and shows an address the same way.
 
 #include "ControlBase.h"
 
-#include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
-namespace HexText {
+namespace Card {
 
 // One or more hex digits of either case and nothing else; any number of leading zeros, then at
-// most eight significant digits. Stores the unsigned 32-bit value and answers true when valid.
-bool readHex(const QString& text, std::uint32_t* value);
+// most eight significant digits. The unsigned 32-bit value, or nothing when the text is invalid.
+std::optional<std::uint32_t> readHex(std::string_view text);
 
 // Upper-case digits without leading zeros; "0" for zero.
-QString writeHex(std::uint32_t x);
+std::string writeHex(std::uint32_t x);
 
 // The text without its leading '0' characters; "0" when nothing is left.
-QString StripLeadingZeros(const QString& text);
+std::string StripLeadingZeros(std::string_view text);
 
 inline constexpr int kFirstAddressBit = 4;
 inline constexpr int kLastAddressBit = 9;
 
-using Card::settable;
-
 // A fitted jumper stands for a 0 bit.
-inline constexpr bool closed(std::uint32_t s, int bit)
+constexpr bool closed(std::uint32_t s, int bit)
 {
     return ((s >> bit) & 1u) == 0;
 }
@@ -34,6 +35,6 @@ inline constexpr bool closed(std::uint32_t s, int bit)
 std::uint32_t address(const std::array<bool, 6>& closedA4toA9);
 
 // Empty when the typed text already names the settable address, else "Actual: " + hex(s).
-QString feedback(const QString& text, std::uint32_t s);
+std::string feedback(std::string_view text, std::uint32_t s);
 
-} // namespace HexText
+} // namespace Card

@@ -1,0 +1,195 @@
+// The card's rules without any window: which control base the card can have, the port resources'
+// checks in their order, the ten register values and the plan of byte writes.
+
+#include "ControlBase.h"
+#include "PortResources.h"
+
+#include <QStringList>
+#include <QTest>
+
+using namespace Card;
+
+Q_DECLARE_METATYPE(Card::BaseProblem)
+Q_DECLARE_METATYPE(Card::PortKey)
+
+namespace {
+
+std::array<std::string, kPortCount> texts(const QStringList& list)
+{
+    std::array<std::string, kPortCount> result;
+    for (int i = 0; i < kPortCount; ++i)
+        result[static_cast<std::size_t>(i)] = list.value(i, QStringLiteral("***")).toStdString();
+    return result;
+}
+
+} // namespace
+
+class TestCard : public QObject {
+    Q_OBJECT
+
+private slots:
+    void controlBase_data()
+    {
+        QTest::addColumn<uint>("value");
+        QTest::addColumn<Card::BaseProblem>("problem");
+        QTest::addColumn<QString>("says"); // a phrase of the refusal
+        QTest::newRow("300") << 0x300u << BaseProblem::None << QString();
+        QTest::newRow("2E0") << 0x2E0u << BaseProblem::None << QString();
+        QTest::newRow("lowest, 100") << 0x100u << BaseProblem::None << QString();
+        QTest::newRow("highest, 3F0") << 0x3F0u << BaseProblem::None << QString();
+        QTest::newRow("308: bit 3 cannot be jumpered")
+            << 0x308u << BaseProblem::NotSettable << "cannot be set to 308: its address jumpers give 300";
+        QTest::newRow("CF7: the jumpers give F0, itself too low")
+            << 0xCF7u << BaseProblem::NotSettable << "jumpers give F0 (shown as \"Actual: F0\"";
+        QTest::newRow("12345: beyond A9") << 0x12345u << BaseProblem::NotSettable << "jumpers give 340";
+        QTest::newRow("400: A10 does not exist") << 0x400u << BaseProblem::NotSettable << "jumpers give 0";
+        QTest::newRow("60: the keyboard controller") << 0x60u << BaseProblem::PcDevices << "below 100";
+        QTest::newRow("F0: settable bits, still the PC's") << 0xF0u << BaseProblem::PcDevices << "PC's own devices";
+        QTest::newRow("0") << 0x0u << BaseProblem::PcDevices << "below 100";
+    }
+
+    void controlBase()
+    {
+        QFETCH(uint, value);
+        QFETCH(Card::BaseProblem, problem);
+        QFETCH(QString, says);
+        QCOMPARE(controlBaseProblem(value), problem);
+        QCOMPARE(isControlBase(value), problem == BaseProblem::None);
+        const QString refusal = QString::fromStdString(controlBaseRefusal(value));
+        QCOMPARE(refusal.isEmpty(), problem == BaseProblem::None);
+        if (problem == BaseProblem::None)
+            return;
+        QVERIFY2(refusal.contains(says), qPrintable(refusal));
+        QVERIFY2(refusal.contains(QLatin1String("100 to 3F0 in steps of 10")), qPrintable(refusal));
+    }
+
+    void portBaseText_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("highest") << 0x3F8 << "3F8";
+        QTest::newRow("lowest") << 0x100 << "100";
+        QTest::newRow("2040 from ReadPortBase is clamped") << 2040 << "3F8";
+        QTest::newRow("below the range is clamped") << 0xF8 << "100";
+        QTest::newRow("negative is clamped") << -8 << "100";
+        QTest::newRow("upper case") << 0x2E8 << "2E8";
+    }
+
+    void portBaseText()
+    {
+        QFETCH(int, position);
+        QFETCH(QString, text);
+        QCOMPARE(QString::fromStdString(Card::portBaseText(position)), text);
+    }
+
+    void keySteps_data()
+    {
+        QTest::addColumn<Card::PortKey>("key");
+        QTest::addColumn<int>("step");
+        QTest::newRow("Page Up") << PortKey::PageUp << 64;
+        QTest::newRow("Page Down") << PortKey::PageDown << -64;
+        QTest::newRow("Up") << PortKey::Up << 8;
+        QTest::newRow("Down") << PortKey::Down << -8;
+        QTest::newRow("any other key") << PortKey::Other << 0;
+    }
+
+    void keySteps()
+    {
+        QFETCH(Card::PortKey, key);
+        QFETCH(int, step);
+        QCOMPARE(portBaseStep(key), step);
+    }
+
+    // The checks of "Use These Resources" in their order: ports A to H, then the IRQ.
+    void firstProblem_data()
+    {
+        QTest::addColumn<QStringList>("ports"); // A, B, ...; missing ones are "***"
+        QTest::addColumn<bool>("irqChosen");
+        QTest::addColumn<int>("port");          // -1 the IRQ, -2 none
+        QTest::addColumn<QString>("text");
+        const QStringList all = {"100", "2F8", "3F8", "200", "208", "300", "3E8", "110"};
+        QTest::newRow("nothing chosen names port A")
+            << QStringList{} << true << 0 << "Error: base address for port A is invalid.";
+        QTest::newRow("only A chosen names port B")
+            << QStringList{"3F8"} << true << 1 << "Error: base address for port B is invalid.";
+        QTest::newRow("seven chosen names port H")
+            << all.mid(0, 7) << true << 7 << "Error: base address for port H is invalid.";
+        QTest::newRow("a port before the IRQ") << all.mid(0, 3) << false << 3
+                                               << "Error: base address for port D is invalid.";
+        QTest::newRow("all ports, no IRQ") << all << false << -1 << "Error: IRQ for all ports is invalid.";
+        QTest::newRow("everything chosen") << all << true << -2 << QString();
+        QStringList offStep = all;
+        offStep[4] = QStringLiteral("3F9");
+        QTest::newRow("an address off the step of 8")
+            << offStep << true << 4 << "Error: base address for port E is invalid.";
+    }
+
+    void firstProblem()
+    {
+        QFETCH(QStringList, ports);
+        QFETCH(bool, irqChosen);
+        QFETCH(int, port);
+        QFETCH(QString, text);
+        const std::optional<ResourceProblem> problem = Card::firstProblem(texts(ports), irqChosen);
+        QCOMPARE(problem.has_value(), port != -2);
+        if (!problem)
+            return;
+        QCOMPARE(problem->port, port);
+        QCOMPARE(QString::fromStdString(invalidSettingText(problem->description)), text);
+    }
+
+    void registers_data()
+    {
+        QTest::addColumn<QList<int>>("bases");
+        QTest::addColumn<QString>("irq");
+        QTest::addColumn<int>("rs422"); // bit i: port i locked
+        QTest::addColumn<QList<int>>("values"); // registers 1 to 10
+        const QList<int> bases = {0x100, 0x2F8, 0x3F8, 0x200, 0x208, 0x300, 0x3E8, 0x110};
+        const QList<int> divided = {0x20, 0x5F, 0x7F, 0x40, 0x41, 0x60, 0x7D, 0x22};
+        QTest::newRow("IRQ 5, no RS-422") << bases << "5" << 0x00 << divided + QList<int>{5, 0x00};
+        QTest::newRow("IRQ item A is 10") << bases << "A" << 0x00 << divided + QList<int>{10, 0x00};
+        QTest::newRow("IRQ item F is 15") << bases << "F" << 0x00 << divided + QList<int>{15, 0x00};
+        QTest::newRow("every port RS-422") << bases << "2" << 0xFF << divided + QList<int>{2, 0xFF};
+        QTest::newRow("ports A and H RS-422") << bases << "C" << 0x81 << divided + QList<int>{12, 0x81};
+    }
+
+    void registers()
+    {
+        QFETCH(QList<int>, bases);
+        QFETCH(QString, irq);
+        QFETCH(int, rs422);
+        QFETCH(QList<int>, values);
+        std::array<int, kPortCount> portBases{};
+        std::array<bool, kPortCount> locked{};
+        for (int i = 0; i < kPortCount; ++i) {
+            portBases[static_cast<std::size_t>(i)] = bases.at(i);
+            locked[static_cast<std::size_t>(i)] = (rs422 >> i) & 1;
+        }
+        const auto registers = registerValues(portBases, irq.toStdString(), locked);
+        for (int i = 0; i < 10; ++i) {
+            QCOMPARE(int(registers[static_cast<std::size_t>(i)].index), i + 1);
+            QCOMPARE(int(registers[static_cast<std::size_t>(i)].value), values.at(i));
+        }
+    }
+
+    // Index to control base + 1, data to + 2, register after register.
+    void writePlan_data()
+    {
+        QTest::addColumn<int>("base");
+        QTest::newRow("at 300") << 0x300;
+        QTest::newRow("at 2E0") << 0x2E0;
+    }
+
+    void writePlan()
+    {
+        QFETCH(int, base);
+        const std::vector<Register> registers = {{1, 0x20}, {9, 5}, {10, 0x81}};
+        const std::vector<PortWrite> expected = {
+            {std::uint16_t(base + 1), 1}, {std::uint16_t(base + 2), 0x20}, {std::uint16_t(base + 1), 9},
+            {std::uint16_t(base + 2), 5}, {std::uint16_t(base + 1), 10},   {std::uint16_t(base + 2), 0x81}};
+        QVERIFY(Card::writePlan(static_cast<std::uint16_t>(base), registers) == expected);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestCard)
+#include "test_card.moc"
