@@ -15,7 +15,7 @@
 # write with the longest delay of a queued event meanwhile).
 #
 # Headless: QT_QPA_PLATFORM=offscreen on the test screen (1280 x 1024), SETUP_PORTIO=simulate.
-# Builds Release into $BUILD_DIR (default build-bench at the top of the tree) when needed.
+# Builds the bench preset (Release) into $BUILD_DIR (default build-bench at the top of the tree).
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -41,10 +41,7 @@ command -v valgrind >/dev/null || die "valgrind is missing (Debian package 'valg
 [[ $RUNS =~ ^[1-9][0-9]*$ ]] || die "runs must be a positive number, not '$RUNS'"
 
 # --- build -------------------------------------------------------------------------------------
-if [[ ! -f $BUILD_DIR/CMakeCache.txt ]] || ! grep -q '^SETUP_BENCH:BOOL=ON' "$BUILD_DIR/CMakeCache.txt" ||
-   ! grep -q '^CMAKE_BUILD_TYPE:STRING=Release' "$BUILD_DIR/CMakeCache.txt"; then
-  cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DSETUP_BENCH=ON >/dev/null
-fi
+cmake -S "$ROOT" --preset bench -B "$BUILD_DIR" >/dev/null || die "configure failed (cmake --preset bench)"
 cmake --build "$BUILD_DIR" -j "$JOBS" --target minimal_app startup_probe >/dev/null ||
   die "build failed (cmake --build $BUILD_DIR)"
 cmake --build "$BUILD_DIR" -j "$JOBS" --target bench_interaction >/dev/null ||

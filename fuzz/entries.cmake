@@ -1,6 +1,6 @@
 # The fuzz targets' bodies, one library shared by the fuzzers and the corpus replay.
 include_guard(GLOBAL)
-add_library(fuzz_entries STATIC
+qt_add_library(fuzz_entries STATIC
   ${CMAKE_CURRENT_LIST_DIR}/FuzzEntries.h
   ${CMAKE_CURRENT_LIST_DIR}/FuzzSetup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/hex_entry.cpp

@@ -1,6 +1,6 @@
 # Replays every committed fuzz corpus through the fuzzers' entries, in the ordinary build.
 include(${CMAKE_CURRENT_LIST_DIR}/entries.cmake)
-add_executable(fuzz_replay ${PROJECT_SOURCE_DIR}/tests/fuzz_replay.cpp)
+qt_add_executable(fuzz_replay ${PROJECT_SOURCE_DIR}/tests/fuzz_replay.cpp)
 target_link_libraries(fuzz_replay PRIVATE fuzz_entries)
 foreach(name hex rtf layout jpeg portio)
   add_test(NAME fuzz_replay_${name}

@@ -8,7 +8,7 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 SETUP=${1:-$ROOT/build/setup/setup}
 DOCS=$ROOT/docs
 if [ ! -x "$SETUP" ]; then
-  cmake -S "$ROOT" -B "$ROOT/build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+  cmake -S "$ROOT" --preset release >/dev/null
   cmake --build "$ROOT/build" -j"$(nproc)" --target setup
   SETUP=$ROOT/build/setup/setup
 fi
