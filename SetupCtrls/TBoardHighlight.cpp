@@ -72,17 +72,17 @@ TBoardHighlight::~TBoardHighlight()
 
 void TBoardHighlight::setCreatePopup(bool value)
 {
-    if (value == FCreatePopup)
+    if (value == m_createPopup)
         return;
-    FCreatePopup = value;
+    m_createPopup = value;
     emit createPopupChanged(value);
 }
 
 void TBoardHighlight::SetHighlightType(THighlightType value)
 {
-    if (value == FHighlightType)
+    if (value == m_highlightType)
         return;
-    FHighlightType = value;
+    m_highlightType = value;
     const Kind kind = kindOf(value);
     FTintColor = kind.tint;
     FIdleStrength = kind.idle;
@@ -95,7 +95,7 @@ void TBoardHighlight::SetHighlightType(THighlightType value)
 
 TRadioPanel* TBoardHighlight::radioPanel() const
 {
-    return FRadioPanel;
+    return m_radioPanel;
 }
 
 QMenuBar* TBoardHighlight::boardMenu() const
@@ -105,7 +105,7 @@ QMenuBar* TBoardHighlight::boardMenu() const
 
 void TBoardHighlight::SetRadioPanel(TRadioPanel* value)
 {
-    if (value == FRadioPanel)
+    if (value == m_radioPanel)
         return;
     if (value != nullptr && parentWidget() != nullptr) {
         const auto siblings = parentWidget()->children();
@@ -114,20 +114,20 @@ void TBoardHighlight::SetRadioPanel(TRadioPanel* value)
                 continue;
             const auto* other = static_cast<TBoardHighlight*>(child);
             // One option panel serves one group only.
-            if (other->FRadioPanel == value &&
-                (other->FTitle != FTitle || other->FHighlightType != FHighlightType))
+            if (other->m_radioPanel == value &&
+                (other->m_title != m_title || other->m_highlightType != m_highlightType))
                 return;
         }
     }
-    FRadioPanel = value;
+    m_radioPanel = value;
     emit radioPanelChanged(value);
 }
 
 void TBoardHighlight::SetTitle(const QString& value)
 {
-    if (value == FTitle)
+    if (value == m_title)
         return;
-    FTitle = value;
+    m_title = value;
     FCaptionText = StripAmpersands(value);
     FNameBase = TitleToIdent(value);
     setAccessibleName(FCaptionText);
@@ -202,7 +202,7 @@ void TBoardHighlight::regroup()
     THighlightGroup* wanted = m_ownGroup;
     // Only circles of this very class on a board image of that very class form groups.
     if (onBoardImage() && metaObject() == &TBoardHighlight::staticMetaObject)
-        wanted = static_cast<TBoardImage*>(parentWidget())->groupFor(FTitle, FHighlightType);
+        wanted = static_cast<TBoardImage*>(parentWidget())->groupFor(m_title, m_highlightType);
     if (wanted == group())
         return;
     THighlightGroup* old = group();
@@ -280,15 +280,15 @@ void TBoardHighlight::mousePressEvent(QMouseEvent* event)
 {
     QWidget::mousePressEvent(event);
     if (event->button() == Qt::LeftButton)
-        FPressed = true;
+        m_pressed = true;
 }
 
 void TBoardHighlight::mouseReleaseEvent(QMouseEvent* event)
 {
     QWidget::mouseReleaseEvent(event);
-    if (event->button() != Qt::LeftButton || !FPressed)
+    if (event->button() != Qt::LeftButton || !m_pressed)
         return;
-    FPressed = false;
+    m_pressed = false;
     if (rect().contains(event->position().toPoint()))
         click();
 }
@@ -307,7 +307,7 @@ void TBoardHighlight::mouseEnterNotify()
             order.append(member);
     }
     for (const QPointer<TBoardHighlight>& circle : std::as_const(order)) {
-        if (circle && circle->FCreatePopup)
+        if (circle && circle->m_createPopup)
             circle->ShowPopup();
     }
 }
@@ -379,25 +379,25 @@ void TBoardHighlight::ShowPopup()
     }
     // The group's popup belongs to another member, which shows it when the entry reaches it;
     // or one of this caption and kind exists elsewhere (another board image), and none is built.
-    if (g->popup() || THighlightGroup::builtPopup(FCaptionText, FHighlightType))
+    if (g->popup() || THighlightGroup::builtPopup(FCaptionText, m_highlightType))
         return;
 
     QPoint place;
     QWidget* parent = parentWidget();
     if (parent) {
         place = parent->pos();
-        if (!FRadioPanel)
+        if (!m_radioPanel)
             place.ry() += parent->height() + 38;
         else if (onBoardImage()) {
             const auto* board = static_cast<TBoardImage*>(parent);
-            place = QPoint(board->x() - (board->designLeft() - FRadioPanel->x()),
-                           board->y() - (board->designTop() - FRadioPanel->y()));
+            place = QPoint(board->x() - (board->designLeft() - m_radioPanel->x()),
+                           board->y() - (board->designTop() - m_radioPanel->y()));
         }
     }
     FPopup = new TPopupForm(this);
     g->setPopup(FPopup);
     g->setPinned(false);
-    FPopup->build(FRadioPanel, FCaptionText, int(FHighlightType), place);
+    FPopup->build(m_radioPanel, FCaptionText, int(m_highlightType), place);
 }
 
 void TBoardHighlight::PopupClose()

@@ -45,15 +45,15 @@ public:
     explicit TBoardHighlight(QWidget* parent = nullptr);
     ~TBoardHighlight() override;
 
-    bool createPopup() const { return FCreatePopup; }
+    bool createPopup() const { return m_createPopup; }
     void setCreatePopup(bool value);
-    THighlightType highlightType() const { return FHighlightType; }
+    THighlightType highlightType() const { return m_highlightType; }
     // Sets the tint colour and strengths; the images already computed stay as they are.
     void SetHighlightType(THighlightType value);
     TRadioPanel* radioPanel() const;
     // Refused (silently) when another group on the same parent already uses the panel.
     void SetRadioPanel(TRadioPanel* value);
-    QString title() const { return FTitle; }
+    QString title() const { return m_title; }
     // Moves the circle to the group of its new title; the menu entry and a popup already built
     // keep their captions.
     void SetTitle(const QString& value);
@@ -133,16 +133,16 @@ private:
     float FFullStrength = 0.0f;
     float FLitStrength = 0.0f;
     TColor FTintColor = clBlack;
-    THighlightType FHighlightType = htOptions;
+    THighlightType m_highlightType = htOptions;
     QPointer<TPopupForm> FPopup;
-    QString FTitle;
+    QString m_title;
     QString FCaptionText;
     QString FNameBase;
     QPointer<QMenuBar> FBoardMenu;
     bool FPrepared = false;
-    bool FCreatePopup = true;
-    QPointer<TRadioPanel> FRadioPanel;
-    bool FPressed = false;
+    bool m_createPopup = true;
+    QPointer<TRadioPanel> m_radioPanel;
+    bool m_pressed = false;
     // The board image's group, or the circle's own one off a board image.
     QPointer<THighlightGroup> m_group;
     THighlightGroup* m_ownGroup = nullptr;

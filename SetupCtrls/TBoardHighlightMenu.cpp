@@ -78,7 +78,7 @@ void TBoardHighlight::RegisterInMenu()
     QMenuBar* bar = FBoardMenu;
     if (!bar)
         return;
-    const KindMenu kind = kindMenu(FHighlightType);
+    const KindMenu kind = kindMenu(m_highlightType);
     // Entries belong to the menu's owner, the form.
     QWidget* owner = bar->window();
     THighlightGroup* g = group();
@@ -86,7 +86,7 @@ void TBoardHighlight::RegisterInMenu()
     QMenu* submenu = kindSubmenu(bar, kind.caption);
     if (submenu) {
         // A group (or any other circle of this kind and title) has one entry.
-        if (QAction* existing = entryWithCaption(submenu, FTitle)) {
+        if (QAction* existing = entryWithCaption(submenu, m_title)) {
             if (!g->menuAction())
                 g->setMenuAction(existing);
             return;
@@ -105,10 +105,10 @@ void TBoardHighlight::RegisterInMenu()
         }
         bar->insertMenu(before, submenu);
     }
-    if (FTitle.isEmpty())
+    if (m_title.isEmpty())
         return;
 
-    auto* action = new QAction(FTitle, owner);
+    auto* action = new QAction(m_title, owner);
     action->setObjectName(uniqueName(owner, FNameBase));
     action->setData(QVariant::fromValue(QPointer<THighlightGroup>(g)));
     connect(action, &QAction::triggered, g, [g, action] {
@@ -147,7 +147,7 @@ void TBoardHighlight::MenuItemClick(QObject* sender)
 void TBoardHighlight::walk(int step)
 {
     QAction* current = FBoardMenu ? group()->menuAction() : nullptr;
-    const QMenu* submenu = current ? kindSubmenu(FBoardMenu, kindMenu(FHighlightType).caption) : nullptr;
+    const QMenu* submenu = current ? kindSubmenu(FBoardMenu, kindMenu(m_highlightType).caption) : nullptr;
     if (!submenu)
         return;
     const auto entries = submenu->actions();

@@ -83,12 +83,13 @@ THelpForm::THelpForm(QWidget* mainForm, const QString& helpRtf)
     setClientSize(clientSize() + QSize(0, 8));
 
     const int width = clientSize().width();
-    Anchors::setAnchors(HelpRich, Anchors::akLeft | Anchors::akTop | Anchors::akRight | Anchors::akBottom);
-    Anchors::setAnchors(HelpLabel, Anchors::akLeft | Anchors::akTop | Anchors::akRight);
+    using enum Anchors::TAnchorKind;
+    Anchors::setAnchors(HelpRich, akLeft | akTop | akRight | akBottom);
+    Anchors::setAnchors(HelpLabel, akLeft | akTop | akRight);
     CloseButton->move(width / 3 - kButtonWidth / 2, CloseButton->y());
     StartButton->move(2 * width / 3 - kButtonWidth / 2, StartButton->y());
-    Anchors::setAnchors(CloseButton, Anchors::akBottom);
-    Anchors::setAnchors(StartButton, Anchors::akBottom);
+    Anchors::setAnchors(CloseButton, akBottom);
+    Anchors::setAnchors(StartButton, akBottom);
 
     const QScreen* screen = QGuiApplication::primaryScreen();
     setClientSize(TSetupSupporter::scaleToScreen(clientSize(), screen ? screen->geometry().height() : 0));

@@ -31,6 +31,7 @@ TPCIForm::TPCIForm(QWidget* mainForm, const QString& caption)
                                           QRect((kNewWindowWidth - 73) / 2, 105, 73, 25));
 
     TSetupSupporter::fitToControls(*this);
-    Anchors::setAnchors(PCIMemo, Anchors::akLeft | Anchors::akTop | Anchors::akRight | Anchors::akBottom);
-    Anchors::setAnchors(CloseButton, Anchors::akBottom);
+    using enum Anchors::TAnchorKind;
+    Anchors::setAnchors(PCIMemo, akLeft | akTop | akRight | akBottom);
+    Anchors::setAnchors(CloseButton, akBottom);
 }

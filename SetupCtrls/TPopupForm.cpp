@@ -126,30 +126,31 @@ void TPopupForm::createChildren(TRadioPanel* panel, int memoHeight)
     auto* statusPanel = new QLabel(m_status);
     statusPanel->setFrameShape(QFrame::NoFrame);
     m_status->addWidget(statusPanel, 1);
-    Anchors::setAnchors(m_status, Anchors::akLeft | Anchors::akRight | Anchors::akBottom);
+    using enum Anchors::TAnchorKind;
+    Anchors::setAnchors(m_status, akLeft | akRight | akBottom);
 
     const int buttonTop = ch - kButtonBand;
     m_previous = addButton(QStringLiteral("PreviousButton"), QStringLiteral("Previous"),
                            QRect(6, buttonTop, kButtonWidth, kButtonHeight));
     connect(m_previous, &QPushButton::clicked, FHighlight, &TBoardHighlight::PreviousButtonClick);
-    Anchors::setAnchors(m_previous, Anchors::akLeft | Anchors::akBottom);
+    Anchors::setAnchors(m_previous, akLeft | akBottom);
 
     m_next = addButton(QStringLiteral("NextButton"), QStringLiteral("Next"),
                        QRect((cw - kButtonWidth) / 2, buttonTop, kButtonWidth, kButtonHeight));
     connect(m_next, &QPushButton::clicked, FHighlight, &TBoardHighlight::NextButtonClick);
-    Anchors::setAnchors(m_next, Anchors::akBottom);
+    Anchors::setAnchors(m_next, akBottom);
 
     m_done = addButton(QStringLiteral("DoneButton"), QStringLiteral("Done"),
                        QRect(cw - 64, buttonTop, kButtonWidth, kButtonHeight));
     connect(m_done, &QPushButton::clicked, FHighlight, &TBoardHighlight::DoneButtonClick);
-    Anchors::setAnchors(m_done, Anchors::akRight | Anchors::akBottom);
+    Anchors::setAnchors(m_done, akRight | akBottom);
 
     m_memo = TSetupSupporter::makeTextView(this, QStringLiteral("StatusMemo"),
                                            QRect(6, buttonTop - 6 - memoHeight, cw - 12, memoHeight));
     m_memo->setAccessibleName(QStringLiteral("Explanation"));
     if (panel)
         m_memo->setPlainText(panel->lines().join(u'\n'));
-    Anchors::setAnchors(m_memo, Anchors::akLeft | Anchors::akTop | Anchors::akRight | Anchors::akBottom);
+    Anchors::setAnchors(m_memo, akLeft | akTop | akRight | akBottom);
 }
 
 QPushButton* TPopupForm::addButton(const QString& name, const QString& caption, QRect bounds)

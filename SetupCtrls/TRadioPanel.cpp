@@ -31,53 +31,53 @@ TRadioPanel::~TRadioPanel()
 
 void TRadioPanel::setRadioEnabled(bool value)
 {
-    if (FRadioEnabled == value)
+    if (m_radioEnabled == value)
         return;
-    FRadioEnabled = value;
-    emit radioEnabledChanged(FRadioEnabled);
+    m_radioEnabled = value;
+    emit radioEnabledChanged(m_radioEnabled);
 }
 
 void TRadioPanel::setLines(const QStringList& value)
 {
-    if (FLines == value)
+    if (m_lines == value)
         return;
-    FLines = value;
-    emit linesChanged(FLines);
+    m_lines = value;
+    emit linesChanged(m_lines);
 }
 
 void TRadioPanel::setMemoHeight(int value)
 {
-    if (FMemoHeight == value)
+    if (m_memoHeight == value)
         return;
-    FMemoHeight = value;
-    emit memoHeightChanged(FMemoHeight);
+    m_memoHeight = value;
+    emit memoHeightChanged(m_memoHeight);
 }
 
 void TRadioPanel::setFinalAnchors(Anchors::TAnchors value)
 {
-    if (FFinalAnchors == value)
+    if (m_finalAnchors == value)
         return;
-    FFinalAnchors = value;
+    m_finalAnchors = value;
     if (FInPopup)
-        Anchors::setAnchors(this, FFinalAnchors);
-    emit finalAnchorsChanged(FFinalAnchors);
+        Anchors::setAnchors(this, m_finalAnchors);
+    emit finalAnchorsChanged(m_finalAnchors);
 }
 
 void TRadioPanel::setColor(TColor value)
 {
-    if (FColor == value)
+    if (m_color == value)
         return;
-    FColor = value;
-    emit colorChanged(FColor);
+    m_color = value;
+    emit colorChanged(m_color);
     update(); // repaints the glyphs too, which draw their background in this colour
 }
 
 void TRadioPanel::setBevelOuter(TBevelCut value)
 {
-    if (FBevelOuter == value)
+    if (m_bevelOuter == value)
         return;
-    FBevelOuter = value;
-    emit bevelOuterChanged(FBevelOuter);
+    m_bevelOuter = value;
+    emit bevelOuterChanged(m_bevelOuter);
     update();
 }
 
@@ -104,20 +104,21 @@ void TRadioPanel::moveIntoPopup(QWidget* popup)
     setParent(popup);
     move(0, 0);
     show();
-    Anchors::setAnchors(this, FFinalAnchors);
+    Anchors::setAnchors(this, m_finalAnchors);
     FInPopup = true;
 }
 
 void TRadioPanel::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter p(this);
-    p.fillRect(rect(), toQColor(FColor));
-    if (FBevelOuter == bvNone || FBevelOuter == bvSpace || width() < 2 || height() < 2)
+    p.fillRect(rect(), toQColor(m_color));
+    if (m_bevelOuter == TBevelCut::bvNone || m_bevelOuter == TBevelCut::bvSpace || width() < 2 ||
+        height() < 2)
         return;
     const QColor light = toQColor(clBtnHighlight);
     const QColor dark = toQColor(clBtnShadow);
-    const QColor topLeft = FBevelOuter == bvRaised ? light : dark;
-    const QColor bottomRight = FBevelOuter == bvRaised ? dark : light;
+    const QColor topLeft = m_bevelOuter == TBevelCut::bvRaised ? light : dark;
+    const QColor bottomRight = m_bevelOuter == TBevelCut::bvRaised ? dark : light;
     const int r = width() - 1;
     const int b = height() - 1;
     p.fillRect(0, 0, width(), 1, topLeft);

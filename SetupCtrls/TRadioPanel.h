@@ -22,7 +22,7 @@ class TRadioPanel : public QWidget {
     Q_CLASSINFO("OnDeactivate", "deactivate")
     Q_CLASSINFO("OnEnter", "entered")
 public:
-    enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
+    enum class TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
     Q_ENUM(TBevelCut)
 
 private:
@@ -38,19 +38,19 @@ public:
     explicit TRadioPanel(QWidget* parent = nullptr);
     ~TRadioPanel() override;
 
-    bool radioEnabled() const { return FRadioEnabled; }
+    bool radioEnabled() const { return m_radioEnabled; }
     void setRadioEnabled(bool value);
     // The panel keeps its own copy of the text.
-    QStringList lines() const { return FLines; }
+    QStringList lines() const { return m_lines; }
     void setLines(const QStringList& value);
-    int memoHeight() const { return FMemoHeight; }
+    int memoHeight() const { return m_memoHeight; }
     void setMemoHeight(int value);
-    Anchors::TAnchors finalAnchors() const { return FFinalAnchors; }
+    Anchors::TAnchors finalAnchors() const { return m_finalAnchors; }
     // Applied to the panel at once only while it is in its popup.
     void setFinalAnchors(Anchors::TAnchors value);
-    TColor color() const { return FColor; }
+    TColor color() const { return m_color; }
     void setColor(TColor value);
-    TBevelCut bevelOuter() const { return FBevelOuter; }
+    TBevelCut bevelOuter() const { return m_bevelOuter; }
     void setBevelOuter(TBevelCut value);
 
     // Radio behaviour: the clicked direct child glyph ends closed, every other direct child
@@ -86,11 +86,11 @@ private:
     void focusMoved(QWidget* old, QWidget* now);
     bool holds(const QWidget* widget) const;
 
-    bool FRadioEnabled = false;
-    QStringList FLines;
-    int FMemoHeight = 58;
-    Anchors::TAnchors FFinalAnchors = Anchors::akLeft | Anchors::akTop;
-    TColor FColor = clBtnFace;
-    TBevelCut FBevelOuter = bvNone;
+    bool m_radioEnabled = false;
+    QStringList m_lines;
+    int m_memoHeight = 58;
+    Anchors::TAnchors m_finalAnchors = Anchors::TAnchorKind::akLeft | Anchors::TAnchorKind::akTop;
+    TColor m_color = clBtnFace;
+    TBevelCut m_bevelOuter = TBevelCut::bvNone;
     bool FInPopup = false;
 };

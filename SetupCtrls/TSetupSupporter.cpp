@@ -85,7 +85,7 @@ TSetupSupporter::TSetupSupporter(QObject* parent) : QObject(parent)
 
 TSetupSupporter::~TSetupSupporter()
 {
-    m_calibrating = false;
+    FCalibrating = false;
     m_timer.stop();
 }
 
@@ -216,7 +216,7 @@ void TSetupSupporter::BuildWindows()
 
     if (HeaderLabel)
         HeaderLabel->setText(cardFound ? titleCaption(name, m_bSeries) : notFoundCaption(name, m_bSeries));
-    m_helpPending = true;
+    FHelpPending = true;
     UpdateTimer();
 }
 
@@ -238,7 +238,8 @@ void TSetupSupporter::buildHeaderLabel(QWidget* form)
     palette.setColor(QPalette::WindowText, Qt::black);
     label->setPalette(palette);
     label->setGeometry(0, 0, host->width(), label->sizeHint().height());
-    Anchors::setAnchors(label, Anchors::akLeft | Anchors::akTop | Anchors::akRight);
+    using enum Anchors::TAnchorKind;
+    Anchors::setAnchors(label, akLeft | akTop | akRight);
     // A label is drawn beneath the form's other controls (panels, the board image), as the
     // platform's text labels are, so it never takes their mouse events.
     label->lower();
@@ -407,7 +408,7 @@ bool TSetupSupporter::UpdateTimer()
     m_timer.stop();
     // The timer rests during a polling cycle, so that nothing a handler does (an error report, a
     // box) lets the next cycle start inside it; the cycle calls this again when it ends.
-    if ((m_calibrating || m_helpPending) && !m_inCycle) {
+    if ((FCalibrating || FHelpPending) && !m_inCycle) {
         m_timer.start(kTimerPeriodMs, this);
         if (!m_timer.isActive()) {
             Application::showError(QStringLiteral("Not enough timers available"));
@@ -419,12 +420,12 @@ bool TSetupSupporter::UpdateTimer()
 
 void TSetupSupporter::TimerTick()
 {
-    if (m_helpPending) {
+    if (FHelpPending) {
         showAndRaise(HelpForm);
-        m_helpPending = false;
+        FHelpPending = false;
         UpdateTimer();
         return;
     }
-    if (m_calibrating)
+    if (FCalibrating)
         pollCycle();
 }

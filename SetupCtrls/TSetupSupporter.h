@@ -91,14 +91,14 @@ public:
     void startCalibration();
     void StopCalibration();
     void SetCalibrating(bool value);
-    bool calibrating() const { return m_calibrating; }
+    bool calibrating() const { return FCalibrating; }
     void ShowChannel(quint8 channel, const QString& text);
 
     // Restarts the 100 ms period while a calibration runs or the help window is pending; false when
     // the timer could not be had (reported to the user).
     bool UpdateTimer();
     bool timerActive() const { return m_timer.isActive(); }
-    bool helpPending() const { return m_helpPending; }
+    bool helpPending() const { return FHelpPending; }
 
     // Built windows and title line; null until BuildWindows ran (the main form owns them).
     QPointer<QLabel> HeaderLabel;
@@ -150,10 +150,10 @@ protected:
     void disconnectNotify(const QMetaMethod& signal) override;
 
 private:
-    struct CalibPanel {
-        QPointer<QComboBox> readout;
-        QPointer<QPushButton> startStopButton;
-        QPointer<QWidget> hiddenControl;
+    struct TCalibPanel {
+        QPointer<QComboBox> Readout;
+        QPointer<QPushButton> StartStopButton;
+        QPointer<QWidget> HiddenControl;
     };
 
     void TimerTick();
@@ -176,12 +176,12 @@ private:
     bool m_changeButtons = true;
     bool m_bSeries = true;
 
-    bool m_helpPending = false;
-    bool m_calibrating = false;
+    bool FHelpPending = false;
+    bool FCalibrating = false;
     bool m_built = false;
     bool m_inCycle = false; // a polling cycle runs; the timer rests until it ends
     QBasicTimer m_timer;
     QPointer<QWidget> m_mainForm;
     RegistryStore* m_registry = nullptr;
-    QList<CalibPanel> m_calibPanels;
+    QList<TCalibPanel> FCalibPanels;
 };

@@ -20,20 +20,20 @@ constexpr int kMaxCalibPanels = 256;
 void TSetupSupporter::registerCalibPanel(QComboBox* readout, QPushButton* startStopButton,
                                          QWidget* hiddenControl)
 {
-    if (m_calibPanels.size() >= kMaxCalibPanels)
+    if (FCalibPanels.size() >= kMaxCalibPanels)
         throw AppError(
             QStringLiteral("At most %1 calibration panels can be registered").arg(kMaxCalibPanels));
-    m_calibPanels.append({readout, startStopButton, hiddenControl});
+    FCalibPanels.append({readout, startStopButton, hiddenControl});
 }
 
 void TSetupSupporter::startCalibration()
 {
-    for (const CalibPanel& panel : std::as_const(m_calibPanels)) {
-        if (QComboBox* readout = panel.readout) {
+    for (const TCalibPanel& panel : std::as_const(FCalibPanels)) {
+        if (QComboBox* readout = panel.Readout) {
             for (int channel = readout->count(); channel < m_channels; ++channel)
                 readout->addItem(QStringLiteral("Channel %1\t").arg(channel));
         }
-        if (QPushButton* button = panel.startStopButton; button && m_changeButtons)
+        if (QPushButton* button = panel.StartStopButton; button && m_changeButtons)
             rewireButton(button, &TSetupSupporter::stopButtonClick, QStringLiteral("Stop"));
     }
     SetCalibrating(true);
@@ -51,8 +51,8 @@ void TSetupSupporter::rewireButton(QPushButton* button, void (TSetupSupporter::*
 void TSetupSupporter::StopCalibration()
 {
     if (m_changeButtons) {
-        for (const CalibPanel& panel : std::as_const(m_calibPanels)) {
-            if (QPushButton* button = panel.startStopButton)
+        for (const TCalibPanel& panel : std::as_const(FCalibPanels)) {
+            if (QPushButton* button = panel.StartStopButton)
                 rewireButton(button, &TSetupSupporter::startButtonClick, QStringLiteral("Start"));
         }
     }
@@ -61,17 +61,17 @@ void TSetupSupporter::StopCalibration()
 
 void TSetupSupporter::SetCalibrating(bool value)
 {
-    if (value == m_calibrating)
+    if (value == FCalibrating)
         return;
-    m_calibrating = value;
+    FCalibrating = value;
     UpdateTimer();
 }
 
 void TSetupSupporter::ShowChannel(quint8 channel, const QString& text)
 {
     const QString line = QStringLiteral("Channel ") + QString::number(channel) + u'\t' + text;
-    for (const CalibPanel& panel : std::as_const(m_calibPanels)) {
-        QComboBox* readout = panel.readout;
+    for (const TCalibPanel& panel : std::as_const(FCalibPanels)) {
+        QComboBox* readout = panel.Readout;
         if (!readout)
             continue;
         while (readout->count() <= channel)
@@ -96,7 +96,7 @@ void TSetupSupporter::pollCycle()
 void TSetupSupporter::runCycle()
 {
     const QPointer<TSetupSupporter> self(this);
-    const auto goOn = [&] { return self && m_calibrating; };
+    const auto goOn = [&] { return self && FCalibrating; };
     emit beginCalib();
     if (!goOn())
         return;
@@ -117,8 +117,8 @@ void TSetupSupporter::runCycle()
         return;
     }
 
-    for (const CalibPanel& panel : std::as_const(m_calibPanels)) {
-        if (QWidget* hidden = panel.hiddenControl)
+    for (const TCalibPanel& panel : std::as_const(FCalibPanels)) {
+        if (QWidget* hidden = panel.HiddenControl)
             hidden->hide();
     }
 

@@ -24,7 +24,8 @@ TTechForm::TTechForm(QWidget* mainForm, const QString& text)
                                                     QStringLiteral("Close"), QRect(165, 105, 73, 25));
 
     TSetupSupporter::fitToControls(*this);
-    Anchors::setAnchors(TechMemo, Anchors::akLeft | Anchors::akTop | Anchors::akRight | Anchors::akBottom);
+    using enum Anchors::TAnchorKind;
+    Anchors::setAnchors(TechMemo, akLeft | akTop | akRight | akBottom);
     CloseButton->move((clientSize().width() - CloseButton->width()) / 2, CloseButton->y());
-    Anchors::setAnchors(CloseButton, Anchors::akBottom);
+    Anchors::setAnchors(CloseButton, akBottom);
 }

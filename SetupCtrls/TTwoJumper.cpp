@@ -122,9 +122,9 @@ TTwoJumper::TTwoJumper(QWidget* parent) : QAbstractButton(parent)
     // Screen readers name the glyph after its component until the form gives it the jumper's
     // label on the card.
     connect(this, &QObject::objectNameChanged, this, [this](const QString& name) {
-        if (accessibleName().isEmpty() || accessibleName() == FAutoName)
+        if (accessibleName().isEmpty() || accessibleName() == m_autoName)
             setAccessibleName(name);
-        FAutoName = name;
+        m_autoName = name;
     });
 }
 
@@ -137,43 +137,43 @@ void TTwoJumper::setClosed(bool value)
 
 void TTwoJumper::setBaseColor(TColor value)
 {
-    if (FBaseColor == value)
+    if (m_baseColor == value)
         return;
-    FBaseColor = value;
+    m_baseColor = value;
     update();
 }
 
 void TTwoJumper::setPinColor(TColor value)
 {
-    if (FPinColor == value)
+    if (m_pinColor == value)
         return;
-    FPinColor = value;
+    m_pinColor = value;
     update();
 }
 
 void TTwoJumper::setJumperColor(TColor value)
 {
-    if (FJumperColor == value)
+    if (m_jumperColor == value)
         return;
-    FJumperColor = value;
+    m_jumperColor = value;
     update();
 }
 
 void TTwoJumper::setOrientation(TOrientationType value)
 {
-    if (FOrientation == value)
+    if (m_orientation == value)
         return;
-    if (isVertical(FOrientation) != isVertical(value))
+    if (isVertical(m_orientation) != isVertical(value))
         FAxisChanged = true;
-    FOrientation = value;
+    m_orientation = value;
     update();
 }
 
 void TTwoJumper::setBorderStyle(TBorderStyle value)
 {
-    if (FBorderStyle == value)
+    if (m_borderStyle == value)
         return;
-    FBorderStyle = value;
+    m_borderStyle = value;
     update();
 }
 
@@ -211,8 +211,8 @@ void TTwoJumper::drawCanonical(int dw, int dh)
     FDrawBitmap.fill(toQColor(backgroundColor()));
 
     const bool capFitted = closed();
-    const QRgb fill = toQColor(capFitted ? FJumperColor : FBaseColor).rgb();
-    const QRgb outline = FBorderStyle == bsSingle ? toQColor(clBlack).rgb() : fill;
+    const QRgb fill = toQColor(capFitted ? m_jumperColor : m_baseColor).rgb();
+    const QRgb outline = m_borderStyle == TBorderStyle::bsSingle ? toQColor(clBlack).rgb() : fill;
     if (capFitted) {
         drawShape(FDrawBitmap, Shape{0, 0, dw, dh}, outline, fill);
     } else {
@@ -224,14 +224,14 @@ void TTwoJumper::drawCanonical(int dw, int dh)
     const int p = a + 1;
     const int r = std::min(a / 3, roundHalfEven(dh / 4.0));
     const int cy = dh / 2;
-    const QRgb pin = toQColor(FPinColor).rgb();
+    const QRgb pin = toQColor(m_pinColor).rgb();
     drawShape(FDrawBitmap, Shape{p - r, cy - r, p + r, cy + r, double(r), double(r)}, pin, pin);
     drawShape(FDrawBitmap, Shape{dw - p - r, cy - r, dw - p + r, cy + r, double(r), double(r)}, pin, pin);
 }
 
 void TTwoJumper::turnInto(int dw, int dh)
 {
-    const bool vertical = isVertical(FOrientation);
+    const bool vertical = isVertical(m_orientation);
     const int ow = vertical ? dh : dw;
     const int oh = vertical ? dw : dh;
     if (FOutBitmap.width() != ow || FOutBitmap.height() != oh)
@@ -242,7 +242,7 @@ void TTwoJumper::turnInto(int dw, int dh)
         for (int x = 0; x < dw; ++x) {
             int tx = x;
             int ty = y;
-            switch (FOrientation) {
+            switch (m_orientation) {
             case otUp:
                 break;
             case otDown:
@@ -265,7 +265,7 @@ void TTwoJumper::turnInto(int dw, int dh)
 
 void TTwoJumper::paintEvent(QPaintEvent* /*event*/)
 {
-    const bool vertical = isVertical(FOrientation);
+    const bool vertical = isVertical(m_orientation);
     const int dw = vertical ? height() : width();
     const int dh = vertical ? width() : height();
     if (dw <= 0 || dh <= 0)

@@ -20,7 +20,7 @@ class TTwoJumper : public QAbstractButton {
 public:
     enum TOrientationType : std::uint8_t { otUp, otDown, otLeft, otRight };
     Q_ENUM(TOrientationType)
-    enum TBorderStyle { bsNone, bsSingle };
+    enum class TBorderStyle { bsNone, bsSingle };
     Q_ENUM(TBorderStyle)
 
 private:
@@ -36,15 +36,15 @@ public:
 
     bool closed() const { return isChecked(); }
     void setClosed(bool value);
-    TColor baseColor() const { return FBaseColor; }
+    TColor baseColor() const { return m_baseColor; }
     void setBaseColor(TColor value);
-    TColor pinColor() const { return FPinColor; }
+    TColor pinColor() const { return m_pinColor; }
     void setPinColor(TColor value);
-    TColor jumperColor() const { return FJumperColor; }
+    TColor jumperColor() const { return m_jumperColor; }
     void setJumperColor(TColor value);
-    TOrientationType orientation() const { return FOrientation; }
+    TOrientationType orientation() const { return m_orientation; }
     void setOrientation(TOrientationType value);
-    TBorderStyle borderStyle() const { return FBorderStyle; }
+    TBorderStyle borderStyle() const { return m_borderStyle; }
     void setBorderStyle(TBorderStyle value);
 
     // The turned picture of the last paint and whether a paint has happened (for tests).
@@ -65,15 +65,15 @@ private:
     void turnInto(int dw, int dh);
     TColor backgroundColor() const;
 
-    TColor FBaseColor = clGray;
-    TColor FPinColor = clYellow;
-    TColor FJumperColor = clMaroon;
-    TOrientationType FOrientation = otUp;
-    TBorderStyle FBorderStyle = bsSingle;
+    TColor m_baseColor = clGray;
+    TColor m_pinColor = clYellow;
+    TColor m_jumperColor = clMaroon;
+    TOrientationType m_orientation = otUp;
+    TBorderStyle m_borderStyle = TBorderStyle::bsSingle;
 
     QImage FDrawBitmap;
     QImage FOutBitmap;
     bool FAxisChanged = false;
     bool FPaintedOnce = false;
-    QString FAutoName; // the accessible name taken from the object name, until set otherwise
+    QString m_autoName; // the accessible name taken from the object name, until set otherwise
 };

@@ -140,7 +140,7 @@ double hoverSeconds(StartedForm& started, TBoardHighlight* circle, PopupPaintWat
     return std::chrono::duration<double>(Clock::now() - begin).count();
 }
 
-void BM_HoverToPopupFirstBuild(benchmark::State& state)
+void hoverToPopupFirstBuild(benchmark::State& state)
 {
     PopupPaintWatch watch;
     qApp->installEventFilter(&watch);
@@ -153,14 +153,14 @@ void BM_HoverToPopupFirstBuild(benchmark::State& state)
     qApp->removeEventFilter(&watch);
 }
 // One hover per repetition, so that the median is that of single first builds.
-BENCHMARK(BM_HoverToPopupFirstBuild)
+BENCHMARK(hoverToPopupFirstBuild)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(15)
     ->ComputeStatistics("max", maxOf);
 
-void BM_HoverToPopupShowAgain(benchmark::State& state)
+void hoverToPopupShowAgain(benchmark::State& state)
 {
     PopupPaintWatch watch;
     qApp->installEventFilter(&watch);
@@ -176,7 +176,7 @@ void BM_HoverToPopupShowAgain(benchmark::State& state)
     });
     qApp->removeEventFilter(&watch);
 }
-BENCHMARK(BM_HoverToPopupShowAgain)
+BENCHMARK(hoverToPopupShowAgain)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
@@ -233,7 +233,7 @@ int visibleWidgetsOf(QWidget* window)
     return visible;
 }
 
-void BM_MainWindowRepaint(benchmark::State& state)
+void mainWindowRepaint(benchmark::State& state)
 {
     reportingFailures(state, [&] {
         StartedForm started;
@@ -250,13 +250,13 @@ void BM_MainWindowRepaint(benchmark::State& state)
         state.counters["widgets"] = benchmark::Counter(double(painted.count));
     });
 }
-BENCHMARK(BM_MainWindowRepaint)
+BENCHMARK(mainWindowRepaint)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(0.2)
     ->Repetitions(15)
     ->ComputeStatistics("max", maxOf);
 
-void BM_GlyphRepaint(benchmark::State& state)
+void glyphRepaint(benchmark::State& state)
 {
     PopupPaintWatch watch;
     qApp->installEventFilter(&watch);
@@ -282,7 +282,7 @@ void BM_GlyphRepaint(benchmark::State& state)
     });
     qApp->removeEventFilter(&watch);
 }
-BENCHMARK(BM_GlyphRepaint)
+BENCHMARK(glyphRepaint)
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(0.1)
     ->Repetitions(15)
@@ -345,7 +345,7 @@ void configurePorts(TMainForm& form)
     form.IRQCombo->setCurrentIndex(3);
 }
 
-void BM_CardWrite(benchmark::State& state)
+void cardWrite(benchmark::State& state)
 {
     reportingFailures(state, [&] {
         StartedForm started;
@@ -383,7 +383,7 @@ void BM_CardWrite(benchmark::State& state)
     });
 }
 // One write per repetition: the median is that of single writes.
-BENCHMARK(BM_CardWrite)
+BENCHMARK(cardWrite)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)

@@ -129,13 +129,13 @@ aggregate() {
 }
 errors=$(awk '/"error_occurred": true/ { bad = 1 } /"error_message":/ && bad { print; bad = 0 }' "$WORK/interaction.json")
 [[ -z $errors ]] || die "benchmarks reported errors: $errors"
-hover_first=$(aggregate BM_HoverToPopupFirstBuild median time)
-hover_again=$(aggregate BM_HoverToPopupShowAgain median time)
-repaint=$(aggregate BM_MainWindowRepaint median time)
-glyph=$(aggregate BM_GlyphRepaint median time)
-glyph_realloc=$(aggregate BM_GlyphRepaint max reallocations)
-write_ms=$(aggregate BM_CardWrite median time)
-write_delay=$(aggregate BM_CardWrite max longest_queued_delay_ms)
+hover_first=$(aggregate hoverToPopupFirstBuild median time)
+hover_again=$(aggregate hoverToPopupShowAgain median time)
+repaint=$(aggregate mainWindowRepaint median time)
+glyph=$(aggregate glyphRepaint median time)
+glyph_realloc=$(aggregate glyphRepaint max reallocations)
+write_ms=$(aggregate cardWrite median time)
+write_delay=$(aggregate cardWrite max longest_queued_delay_ms)
 
 # --- table -------------------------------------------------------------------------------------
 met() { awk -v v="$1" -v g="$2" 'BEGIN { print (v <= g) ? "yes" : "**no**" }'; }

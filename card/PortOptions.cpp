@@ -11,15 +11,15 @@ constexpr int kReceiveBit = 0x2;  // RL
 
 struct ModeClickRow {
     ModeJumper jumper;
-    int whenFitted;
-    int whenOpen;
+    Mode whenFitted;
+    Mode whenOpen;
 };
 
 constexpr std::array<ModeClickRow, 4> kModeClicks = {{
-    {ModeJumper::Jumper32, RS232, RS485},
-    {ModeJumper::Jumper4x, RS485, RS232},
-    {ModeJumper::Jumper85, RS485, RS422},
-    {ModeJumper::Jumper42, RS422, RS485},
+    {ModeJumper::Jumper32, Mode::RS232, Mode::RS485},
+    {ModeJumper::Jumper4x, Mode::RS485, Mode::RS232},
+    {ModeJumper::Jumper85, Mode::RS485, Mode::RS422},
+    {ModeJumper::Jumper42, Mode::RS422, Mode::RS485},
 }};
 
 int withBit(int index, int bit, bool set)
@@ -42,15 +42,16 @@ const ModeRow& modeRow(int mode)
         {false, true,  false, true,  false,    true,  rs422Loads}, // RS-422
     }};
     // clang-format on
-    return rows[static_cast<std::size_t>(mode == RS485 || mode == RS422 ? mode : RS232)];
+    return rows[static_cast<std::size_t>(
+        mode == int(Mode::RS485) || mode == int(Mode::RS422) ? mode : int(Mode::RS232))];
 }
 
 int modeAfterClick(ModeJumper jumper, bool nowFitted)
 {
     for (const ModeClickRow& row : kModeClicks)
         if (row.jumper == jumper)
-            return nowFitted ? row.whenFitted : row.whenOpen;
-    return RS232;
+            return int(nowFitted ? row.whenFitted : row.whenOpen);
+    return int(Mode::RS232);
 }
 
 LoadRow loadRow(int index)
@@ -65,7 +66,7 @@ int loadAfterTLClick(int index, bool tlFitted)
 
 int loadAfterRLClick(int index, int mode, bool tlFitted, bool rlFitted)
 {
-    if (mode == RS485)
+    if (mode == int(Mode::RS485))
         return withBit(index, kTransmitBit, !tlFitted);
     return withBit(index, kReceiveBit, rlFitted);
 }

@@ -10,7 +10,7 @@
 namespace Card {
 
 // ModeCombo's items.
-enum Mode : int { RS232 = 0, RS485 = 1, RS422 = 2 };
+enum class Mode : int { RS232 = 0, RS485 = 1, RS422 = 2 };
 
 // The jumper column of one mode. `autoRts`: the Auto RTS box is shown and checked, both R8
 // glyphs fitted and the R8 glyph enabled; otherwise hidden, unchecked, open and disabled.

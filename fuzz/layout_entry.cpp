@@ -23,17 +23,17 @@
 namespace {
 
 // A form with a handler for each kind of event the registered classes raise; the handlers do
-// nothing, since the reader binds them without running them. "Click" takes nothing and so fits
+// nothing, since the reader binds them without running them. "click" takes nothing and so fits
 // every event; the others refuse the events whose arguments they do not match.
 class FuzzForm : public TForm {
     Q_OBJECT
 
 private slots:
-    void Click() {}
-    void Changing(int, TUpDown::TUpDownDirection, bool&) {}
-    void KeyDown(QKeyEvent*) {}
-    void CardString(const quint8*, QString&) {}
-    void CalibString(quint8, bool&, QString&) {}
+    void click() {}
+    void changing(int, TUpDown::TUpDownDirection, bool&) {}
+    void keyDown(QKeyEvent*) {}
+    void cardString(const quint8*, QString&) {}
+    void calibString(quint8, bool&, QString&) {}
 };
 
 // Components always carry their layout name; Qt's own helpers (the main window's geometry

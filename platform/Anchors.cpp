@@ -9,6 +9,7 @@
 #include <cmath>
 
 namespace Anchors {
+using enum TAnchorKind;
 namespace {
 
 struct Placement {

@@ -103,8 +103,8 @@ void setScrollBars(QObject* object, const QVariant& value)
 {
     auto* memo = static_cast<QPlainTextEdit*>(object);
     const auto style = static_cast<TScrollStyle>(value.toInt());
-    const bool horizontal = style == ssHorizontal || style == ssBoth;
-    const bool vertical = style == ssVertical || style == ssBoth;
+    const bool horizontal = style == TScrollStyle::ssHorizontal || style == TScrollStyle::ssBoth;
+    const bool vertical = style == TScrollStyle::ssVertical || style == TScrollStyle::ssBoth;
     memo->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     memo->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
 }

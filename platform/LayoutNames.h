@@ -18,7 +18,7 @@ namespace LayoutNames {
 Q_NAMESPACE
 
 // Values of a memo's ScrollBars.
-enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+enum class TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 Q_ENUM_NS(TScrollStyle)
 
 // The Qt property that `layoutName` stands for on `object` (Caption is the text of a QLabel),

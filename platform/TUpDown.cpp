@@ -43,7 +43,7 @@ void TUpDown::setIncrement(int increment)
 
 void TUpDown::setPosition(int position)
 {
-    propose(position, updNone);
+    propose(position, TUpDownDirection::updNone);
 }
 
 void TUpDown::setThousands(bool on)
@@ -86,7 +86,7 @@ void TUpDown::step(bool up)
         else if (proposed < m_min)
             proposed = m_max;
     }
-    propose(proposed, up ? updUp : updDown);
+    propose(proposed, up ? TUpDownDirection::updUp : TUpDownDirection::updDown);
 }
 
 void TUpDown::propose(int value, TUpDownDirection direction)

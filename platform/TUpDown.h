@@ -25,7 +25,7 @@ class TUpDown : public QWidget {
     Q_PROPERTY(bool Wrap READ wrap WRITE setWrap)
 
 public:
-    enum TUpDownDirection : quint8 { updNone, updUp, updDown };
+    enum class TUpDownDirection : quint8 { updNone, updUp, updDown };
     Q_ENUM(TUpDownDirection)
 
     explicit TUpDown(QWidget* parent = nullptr);

@@ -18,8 +18,8 @@ using namespace Card;
 void TMainForm::ModeComboChange()
 {
     const int mode = ModeCombo->currentIndex();
-    if (mode != RS232 && mode != RS485 && mode != RS422)
-        ModeCombo->setCurrentIndex(RS232); // an empty selection becomes RS-232
+    if (mode != int(Mode::RS232) && mode != int(Mode::RS485) && mode != int(Mode::RS422))
+        ModeCombo->setCurrentIndex(int(Mode::RS232)); // an empty selection becomes RS-232
     const ModeRow& row = modeRow(ModeCombo->currentIndex());
 
     RS232JumperA->setClosed(row.jumper32);

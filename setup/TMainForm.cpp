@@ -227,7 +227,7 @@ void TMainForm::FormCreate()
     });
 
     // Selected from code: no change handler runs; the stored glyph states already agree.
-    ModeCombo->setCurrentIndex(Card::RS485);
+    ModeCombo->setCurrentIndex(int(Card::Mode::RS485));
     LoadCombo->setCurrentIndex(0);
     ClockCombo->setCurrentIndex(0);
     DFCombo->setCurrentIndex(0);

@@ -26,7 +26,7 @@ public:
     int swallowKey = 0;
 
 private slots:
-    void Changed()
+    void changed()
     {
         senders.append(sender());
         if (auto* combo = qobject_cast<QComboBox*>(sender()))
@@ -40,7 +40,7 @@ private slots:
         else
             calls.append(sender()->objectName());
     }
-    void KeyDown(QKeyEvent* event)
+    void keyDown(QKeyEvent* event)
     {
         senders.append(sender()->parent());
         keys.append(event->key());
@@ -99,7 +99,7 @@ void TestControls::cleanup()
 void TestControls::comboItemIndexFromCodeIsQuiet()
 {
     auto* combo = load<QComboBox>("  object Combo: TComboBox\n    Items = ('RS-232' 'RS-485' 'RS-422')\n"
-                                  "    ItemIndex = 2\n    OnChange = Changed\n  end\n",
+                                  "    ItemIndex = 2\n    OnChange = changed\n  end\n",
                                   "Combo");
     QVERIFY(combo);
     QCOMPARE(combo->currentIndex(), 2);
@@ -112,7 +112,7 @@ void TestControls::comboItemIndexFromCodeIsQuiet()
 void TestControls::comboUserPickRunsOnChange()
 {
     auto* combo = load<QComboBox>("  object Combo: TComboBox\n    Items = ('No Termination' 'Termination')\n"
-                                  "    ItemIndex = 0\n    OnChange = Changed\n  end\n",
+                                  "    ItemIndex = 0\n    OnChange = changed\n  end\n",
                                   "Combo");
     showForm();
     QTest::keyClick(combo, Qt::Key_Down);
@@ -134,7 +134,7 @@ void TestControls::comboNewItemsSelectNothing()
 void TestControls::checkBoxRunsOnClickOnEveryChange()
 {
     auto* box =
-        load<QCheckBox>("  object Box: TCheckBox\n    Caption = 'A'\n    OnClick = Changed\n  end\n", "Box");
+        load<QCheckBox>("  object Box: TCheckBox\n    Caption = 'A'\n    OnClick = changed\n  end\n", "Box");
     box->setChecked(true);
     box->setChecked(true); // unchanged: no click
     box->setChecked(false);
@@ -147,7 +147,7 @@ void TestControls::checkBoxRunsOnClickOnEveryChange()
 
 void TestControls::editOnChangeFollowsCodeAndTyping()
 {
-    auto* edit = load<QLineEdit>("  object Edit: TEdit\n    OnChange = Changed\n  end\n", "Edit");
+    auto* edit = load<QLineEdit>("  object Edit: TEdit\n    OnChange = changed\n  end\n", "Edit");
     edit->setText(QStringLiteral("300"));
     edit->setText(QStringLiteral("300")); // unchanged
     QTest::keyClick(edit, Qt::Key_8);
@@ -170,7 +170,7 @@ void TestControls::editKeyDownSeesQtKeys_data()
 void TestControls::editKeyDownSeesQtKeys()
 {
     QFETCH(int, key);
-    auto* edit = load<QLineEdit>("  object Edit: TEdit\n    OnKeyDown = KeyDown\n  end\n", "Edit");
+    auto* edit = load<QLineEdit>("  object Edit: TEdit\n    OnKeyDown = keyDown\n  end\n", "Edit");
     QTest::keyClick(edit, Qt::Key(key));
     QCOMPARE(m_form->keys, QList<int>{key});
     QCOMPARE(m_form->senders, QList<QObject*>{edit});
@@ -178,7 +178,7 @@ void TestControls::editKeyDownSeesQtKeys()
 
 void TestControls::editKeyAcceptedByHandlerIsSwallowed()
 {
-    auto* edit = load<QLineEdit>("  object Edit: TEdit\n    OnKeyDown = KeyDown\n  end\n", "Edit");
+    auto* edit = load<QLineEdit>("  object Edit: TEdit\n    OnKeyDown = keyDown\n  end\n", "Edit");
     m_form->swallowKey = Qt::Key_X;
     QTest::keyClicks(edit, QStringLiteral("axb"));
     // Keys the handler leaves alone reach the edit as usual.
@@ -202,9 +202,9 @@ void TestControls::escapeClicksTheCancelButton()
     QFETCH(bool, cancelVisible);
     QFETCH(QString, expected);
     auto* edit =
-        load<QLineEdit>(QStringLiteral("  object Start: TButton\n    OnClick = Changed\n  end\n"
+        load<QLineEdit>(QStringLiteral("  object Start: TButton\n    OnClick = changed\n  end\n"
                                        "  object Close: TButton\n    Cancel = True\n"
-                                       "    Enabled = %1\n    Visible = %2\n    OnClick = Changed\n  end\n"
+                                       "    Enabled = %1\n    Visible = %2\n    OnClick = changed\n  end\n"
                                        "  object Edit: TEdit\n  end\n")
                             .arg(cancelEnabled ? "True" : "False", cancelVisible ? "True" : "False"),
                         "Edit");
@@ -226,7 +226,7 @@ void TestControls::menuClickKeepsCheckedState()
     load<QAction>(QStringLiteral("  object Menu: TMainMenu\n    object Settings1: TMenuItem\n"
                                  "      Caption = '&Settings'\n      object Item1: TMenuItem\n"
                                  "        Caption = 'Port Resources'\n        Checked = %1\n"
-                                 "        OnClick = Changed\n      end\n    end\n  end\n")
+                                 "        OnClick = changed\n      end\n    end\n  end\n")
                       .arg(checked ? "True" : "False"),
                   "Item1");
     auto* settings = m_form->findChild<QMenu*>(QStringLiteral("Settings1"));

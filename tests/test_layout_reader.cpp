@@ -37,9 +37,9 @@ class TProbe : public QWidget {
     Q_PROPERTY(int Fixed READ fixed)
 
 public:
-    enum TSide : quint8 { sdLeft, sdRight, sdMiddle };
+    enum class TSide : quint8 { sdLeft, sdRight, sdMiddle };
     Q_ENUM(TSide)
-    enum TSideKind { skLeft = 0x1, skTop = 0x2, skRight = 0x4, skBottom = 0x8 };
+    enum class TSideKind { skLeft = 0x1, skTop = 0x2, skRight = 0x4, skBottom = 0x8 };
     Q_DECLARE_FLAGS(TSides, TSideKind)
     Q_FLAG(TSides)
 
@@ -84,8 +84,8 @@ private:
     bool m_flag = false;
     QString m_name;
     QStringList m_texts;
-    TSide m_side = sdLeft;
-    TSides m_sides = TSides(skLeft) | skTop;
+    TSide m_side = TSide::sdLeft;
+    TSides m_sides = TSides(TSideKind::skLeft) | TSideKind::skTop;
     Qt::Alignment m_alignment = Qt::AlignLeft;
     TProbe* m_buddy = nullptr;
     bool m_loadingSeen = false;
@@ -119,13 +119,13 @@ public:
     using TForm::TForm;
 
 private slots:
-    void ProbePoke()
+    void probePoke()
     {
         ++g_pokes;
         g_pokeSender = sender();
     }
-    void BoxClick() { ++g_boxClicks; }
-    void EditKeyDown(QKeyEvent*) {}
+    void boxClick() { ++g_boxClicks; }
+    void editKeyDown(QKeyEvent*) {}
 };
 
 class TestLayoutReader : public QObject {
@@ -201,10 +201,10 @@ void TestLayoutReader::faultsNameLineComponentAndProperty_data()
                                      << QStringList{"line 3", "'P'", "'OnPoke'", "unknown handler",
                                                     "NoSuchHandler"};
     QTest::newRow("handler of the wrong type")
-        << head + "  object P: TProbe\n    OnPoke = EditKeyDown\n  end\nend\n"
+        << head + "  object P: TProbe\n    OnPoke = editKeyDown\n  end\nend\n"
         << QStringList{"line 3", "'P'", "'OnPoke'", "wrong type", "QKeyEvent*"};
     QTest::newRow("event the component does not have")
-        << head + "  object P: TProbe\n    OnWobble = ProbePoke\n  end\nend\n"
+        << head + "  object P: TProbe\n    OnWobble = probePoke\n  end\nend\n"
         << QStringList{"line 3", "'P'", "'OnWobble'", "unknown property"};
     QTest::newRow("handler that is no slot of the form")
         << head + "  object P: TProbe\n    OnPoke = deleteLater2\n  end\nend\n"
@@ -284,7 +284,7 @@ void TestLayoutReader::failedLoadLeavesNoComponents()
 void TestLayoutReader::failedLoadTakesItsKeyRelaysAway()
 {
     const QString layout = QStringLiteral("object Form: TProbeForm\n"
-                                          "  OnKeyDown = EditKeyDown\n"
+                                          "  OnKeyDown = editKeyDown\n"
                                           "  object P: TProbe\n"
                                           "    OnPoke = NoSuchHandler\n"
                                           "  end\n"
@@ -345,8 +345,8 @@ void TestLayoutReader::valuesReachTheirProperties()
     QVERIFY(outer->flag());
     QCOMPARE(outer->name(), QStringLiteral("a # b"));
     QCOMPARE(outer->texts(), (QStringList{"first", "", "third"}));
-    QCOMPARE(outer->side(), TProbe::sdMiddle);
-    QCOMPARE(outer->sides(), TProbe::TSides(TProbe::skRight | TProbe::skBottom));
+    QCOMPARE(outer->side(), TProbe::TSide::sdMiddle);
+    QCOMPARE(outer->sides(), TProbe::TSides(TProbe::TSideKind::skRight | TProbe::TSideKind::skBottom));
     QCOMPARE(inner->sides(), TProbe::TSides());
     QCOMPARE(inner->colour(), clBtnFace);
     QCOMPARE(inner->maximumWidth(), 40);
@@ -374,11 +374,11 @@ void TestLayoutReader::handlersAreBoundAfterLoadingAndFire()
     // assignment may run the handler while the layout is read.
     const QString layout = QStringLiteral("object Form: TProbeForm\n"
                                           "  object Box: TCheckBox\n"
-                                          "    OnClick = BoxClick\n"
+                                          "    OnClick = boxClick\n"
                                           "    Checked = True\n"
                                           "  end\n"
                                           "  object P: TProbe\n"
-                                          "    OnPoke = ProbePoke\n"
+                                          "    OnPoke = probePoke\n"
                                           "  end\n"
                                           "end\n");
     LayoutReader::load(layout, m_form.get(), m_registry);
@@ -402,7 +402,7 @@ void TestLayoutReader::destroyedFormRunsNoHandler()
     // comes while the form is being destroyed) finds its handlers gone with the form.
     const QString layout = QStringLiteral("object Form: TProbeForm\n"
                                           "  object P: TProbe\n"
-                                          "    OnPoke = ProbePoke\n"
+                                          "    OnPoke = probePoke\n"
                                           "  end\n"
                                           "end\n");
     LayoutReader::load(layout, m_form.get(), m_registry);
@@ -466,7 +466,7 @@ void TestLayoutReader::menuBecomesTheFormsMenuBar()
                                           "      Caption = '&File'\n"
                                           "      object Exit1: TMenuItem\n"
                                           "        Caption = 'E&xit'\n"
-                                          "        OnClick = ProbePoke\n"
+                                          "        OnClick = probePoke\n"
                                           "      end\n"
                                           "    end\n"
                                           "    object Help1: TMenuItem\n"

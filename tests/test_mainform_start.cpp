@@ -246,7 +246,7 @@ void TestMainFormStart::panels()
     QCOMPARE(panel->metaObject(), &TRadioPanel::staticMetaObject);
     QCOMPARE(panel->geometry(), geometry);
     QCOMPARE(panel->memoHeight(), memoHeight);
-    QCOMPARE(panel->bevelOuter(), TRadioPanel::bvNone);
+    QCOMPARE(panel->bevelOuter(), TRadioPanel::TBevelCut::bvNone);
     QVERIFY(!panel->radioEnabled());
     QCOMPARE(panel->lines().size(), lineCount);
     QCOMPARE(panel->lines().first(), firstLine);

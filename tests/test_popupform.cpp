@@ -208,7 +208,8 @@ void TestPopupForm::panelMovesIn()
 {
     Fixture f;
     TRadioPanel* p = f.panel(QRect(200, 50, 265, 217), 124);
-    p->setFinalAnchors(Anchors::akLeft | Anchors::akTop | Anchors::akRight);
+    p->setFinalAnchors(Anchors::TAnchorKind::akLeft | Anchors::TAnchorKind::akTop |
+                       Anchors::TAnchorKind::akRight);
     TBoardHighlight* c = f.circle(p);
     f.show();
     QVERIFY(!p->isVisible());

@@ -77,14 +77,14 @@ void TestPortOptionTables::modeClicks_data()
     QTest::addColumn<ModeJumper>("jumper");
     QTest::addColumn<bool>("nowFitted");
     QTest::addColumn<int>("mode");
-    QTest::newRow("32 fitted selects RS-232") << ModeJumper::Jumper32 << true << int(RS232);
-    QTest::newRow("32 opened selects RS-485") << ModeJumper::Jumper32 << false << int(RS485);
-    QTest::newRow("4x fitted selects RS-485") << ModeJumper::Jumper4x << true << int(RS485);
-    QTest::newRow("4x opened selects RS-232") << ModeJumper::Jumper4x << false << int(RS232);
-    QTest::newRow("85 fitted selects RS-485") << ModeJumper::Jumper85 << true << int(RS485);
-    QTest::newRow("85 opened selects RS-422") << ModeJumper::Jumper85 << false << int(RS422);
-    QTest::newRow("42 fitted selects RS-422") << ModeJumper::Jumper42 << true << int(RS422);
-    QTest::newRow("42 opened selects RS-485") << ModeJumper::Jumper42 << false << int(RS485);
+    QTest::newRow("32 fitted selects RS-232") << ModeJumper::Jumper32 << true << int(Mode::RS232);
+    QTest::newRow("32 opened selects RS-485") << ModeJumper::Jumper32 << false << int(Mode::RS485);
+    QTest::newRow("4x fitted selects RS-485") << ModeJumper::Jumper4x << true << int(Mode::RS485);
+    QTest::newRow("4x opened selects RS-232") << ModeJumper::Jumper4x << false << int(Mode::RS232);
+    QTest::newRow("85 fitted selects RS-485") << ModeJumper::Jumper85 << true << int(Mode::RS485);
+    QTest::newRow("85 opened selects RS-422") << ModeJumper::Jumper85 << false << int(Mode::RS422);
+    QTest::newRow("42 fitted selects RS-422") << ModeJumper::Jumper42 << true << int(Mode::RS422);
+    QTest::newRow("42 opened selects RS-485") << ModeJumper::Jumper42 << false << int(Mode::RS485);
 }
 
 void TestPortOptionTables::modeClicks()

@@ -16,10 +16,7 @@
 #include <QWidget>
 #include <memory>
 
-using Anchors::akBottom;
-using Anchors::akLeft;
-using Anchors::akRight;
-using Anchors::akTop;
+using enum Anchors::TAnchorKind;
 
 // Derived classes must fail the exact class tests of panel and glyph.
 class DerivedJumper : public TTwoJumper {
@@ -119,7 +116,7 @@ void TestRadioPanel::defaults()
     QCOMPARE(panel->finalAnchors(), akLeft | akTop);
     QCOMPARE(Anchors::anchors(panel), akLeft | akTop);
     QCOMPARE(panel->color(), clBtnFace);
-    QCOMPARE(panel->bevelOuter(), TRadioPanel::bvNone);
+    QCOMPARE(panel->bevelOuter(), TRadioPanel::TBevelCut::bvNone);
     QVERIFY(!panel->inPopup());
     QVERIFY(panel->windowTitle().isEmpty());
 
@@ -148,7 +145,8 @@ void TestRadioPanel::changesNotify_data()
     QTest::newRow("FinalAnchors") << QByteArray("FinalAnchors")
                                   << QVariant::fromValue(Anchors::TAnchors(akLeft | akBottom));
     QTest::newRow("Color") << QByteArray("Color") << QVariant(quint32(0x00FF00));
-    QTest::newRow("BevelOuter") << QByteArray("BevelOuter") << QVariant::fromValue(TRadioPanel::bvRaised);
+    QTest::newRow("BevelOuter") << QByteArray("BevelOuter")
+                                << QVariant::fromValue(TRadioPanel::TBevelCut::bvRaised);
 }
 
 // A change is announced once; setting the value the panel already has announces nothing.
@@ -176,9 +174,10 @@ void TestRadioPanel::painting_data()
     const QRgb face = qRgb(0x33, 0x22, 0x11);
     const QRgb shadow = qRgb(160, 160, 160);
     const QRgb white = qRgb(255, 255, 255);
-    QTest::newRow("no bevel: plain colour") << TRadioPanel::bvNone << face << face;
-    QTest::newRow("lowered: shadow above, light below") << TRadioPanel::bvLowered << shadow << white;
-    QTest::newRow("raised: light above, shadow below") << TRadioPanel::bvRaised << white << shadow;
+    QTest::newRow("no bevel: plain colour") << TRadioPanel::TBevelCut::bvNone << face << face;
+    QTest::newRow("lowered: shadow above, light below")
+        << TRadioPanel::TBevelCut::bvLowered << shadow << white;
+    QTest::newRow("raised: light above, shadow below") << TRadioPanel::TBevelCut::bvRaised << white << shadow;
 }
 
 void TestRadioPanel::painting()

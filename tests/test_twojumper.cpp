@@ -167,7 +167,7 @@ void TestTwoJumper::defaults()
     QCOMPARE(glyph->pinColor(), clYellow);
     QCOMPARE(glyph->jumperColor(), clMaroon);
     QCOMPARE(glyph->orientation(), TTwoJumper::otUp);
-    QCOMPARE(glyph->borderStyle(), TTwoJumper::bsSingle);
+    QCOMPARE(glyph->borderStyle(), TTwoJumper::TBorderStyle::bsSingle);
     QVERIFY(!glyph->paintedOnce());
     QVERIFY(glyph->isCheckable());
     QCOMPARE(glyph->isChecked(), glyph->closed());
@@ -312,10 +312,14 @@ void TestTwoJumper::borderAndColours_data()
     // Base 0x112233, cap 0x445566, pins 0x778899 (0x00BBGGRR).
     const QRgb base = qRgb(0x33, 0x22, 0x11);
     const QRgb cap = qRgb(0x66, 0x55, 0x44);
-    QTest::newRow("open, single border: black outline") << false << TTwoJumper::bsSingle << qRgb(0, 0, 0);
-    QTest::newRow("open, no border: outline in base colour") << false << TTwoJumper::bsNone << base;
-    QTest::newRow("closed, single border: black outline") << true << TTwoJumper::bsSingle << qRgb(0, 0, 0);
-    QTest::newRow("closed, no border: outline in cap colour") << true << TTwoJumper::bsNone << cap;
+    QTest::newRow("open, single border: black outline")
+        << false << TTwoJumper::TBorderStyle::bsSingle << qRgb(0, 0, 0);
+    QTest::newRow("open, no border: outline in base colour")
+        << false << TTwoJumper::TBorderStyle::bsNone << base;
+    QTest::newRow("closed, single border: black outline")
+        << true << TTwoJumper::TBorderStyle::bsSingle << qRgb(0, 0, 0);
+    QTest::newRow("closed, no border: outline in cap colour")
+        << true << TTwoJumper::TBorderStyle::bsNone << cap;
 }
 
 void TestTwoJumper::borderAndColours()
@@ -338,7 +342,7 @@ void TestTwoJumper::borderAndColours()
     QCOMPARE(shot.pixel(17, 17 - edge), outline);
     QCOMPARE(shot.pixel(edge + 1, 9), fill);
     QCOMPARE(shot.pixel(11, 9), qRgb(0x99, 0x88, 0x77));
-    if (border == TTwoJumper::bsNone)
+    if (border == TTwoJumper::TBorderStyle::bsNone)
         QCOMPARE(countOf(shot, qRgb(0, 0, 0)), 0);
 }
 
@@ -470,7 +474,8 @@ void TestTwoJumper::unchangedValueQueuesNoRepaint_data()
     QTest::newRow("PinColor") << QByteArray("PinColor") << QVariant(quint32(0x123456));
     QTest::newRow("JumperColor") << QByteArray("JumperColor") << QVariant(quint32(0x123456));
     QTest::newRow("Orientation") << QByteArray("Orientation") << QVariant::fromValue(TTwoJumper::otDown);
-    QTest::newRow("BorderStyle") << QByteArray("BorderStyle") << QVariant::fromValue(TTwoJumper::bsNone);
+    QTest::newRow("BorderStyle") << QByteArray("BorderStyle")
+                                 << QVariant::fromValue(TTwoJumper::TBorderStyle::bsNone);
 }
 
 void TestTwoJumper::unchangedValueQueuesNoRepaint()

@@ -90,8 +90,8 @@ void TestUpDown::arrowClicksStep()
     clickArrow(false);
     QCOMPARE(m_upDown->position(), 504);
     QCOMPARE(m_calls.size(), 3);
-    QCOMPARE(m_calls.at(0).direction, TUpDown::updUp);
-    QCOMPARE(m_calls.at(1).direction, TUpDown::updDown);
+    QCOMPARE(m_calls.at(0).direction, TUpDown::TUpDownDirection::updUp);
+    QCOMPARE(m_calls.at(1).direction, TUpDown::TUpDownDirection::updDown);
 }
 
 void TestUpDown::proposalsAreClamped_data()
@@ -148,7 +148,7 @@ void TestUpDown::handlerSeesProposalBeforeTheChange()
     QCOMPARE(m_calls.size(), 1);
     QCOMPARE(m_calls.at(0).positionBefore, 256);
     QCOMPARE(m_calls.at(0).proposed, 2040);
-    QCOMPARE(m_calls.at(0).direction, TUpDown::updNone);
+    QCOMPARE(m_calls.at(0).direction, TUpDown::TUpDownDirection::updNone);
     QCOMPARE(m_upDown->position(), 1016);
 }
 
