@@ -4,9 +4,7 @@
 
 namespace Card {
 
-namespace {
-
-int digitValue(char c)
+int hexDigitValue(char c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -17,8 +15,6 @@ int digitValue(char c)
     return -1;
 }
 
-} // namespace
-
 std::optional<std::uint32_t> readHex(std::string_view text)
 {
     if (text.empty())
@@ -26,7 +22,7 @@ std::optional<std::uint32_t> readHex(std::string_view text)
     std::uint32_t result = 0;
     int significant = 0;
     for (const char c : text) {
-        const int digit = digitValue(c);
+        const int digit = hexDigitValue(c);
         if (digit < 0)
             return std::nullopt;
         if (significant == 0 && digit == 0)

@@ -12,6 +12,9 @@
 
 namespace Card {
 
+// The value of one hexadecimal digit of either case, or -1.
+int hexDigitValue(char c);
+
 // One or more hex digits of either case and nothing else; any number of leading zeros, then at
 // most eight significant digits. The unsigned 32-bit value, or nothing when the text is invalid.
 std::optional<std::uint32_t> readHex(std::string_view text);

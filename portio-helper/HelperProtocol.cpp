@@ -1,6 +1,7 @@
 #include "HelperProtocol.h"
 
 #include "ControlBase.h"
+#include "HexText.h"
 
 #include <cstdio>
 #include <vector>
@@ -8,17 +9,6 @@
 namespace PortioHelper {
 
 namespace {
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 std::string withHex(const char* format, unsigned value)
 {
@@ -68,7 +58,7 @@ std::optional<std::uint32_t> parseHex(std::string_view text)
         return std::nullopt;
     std::uint32_t value = 0;
     for (const char c : text) {
-        const int digit = hexDigit(c);
+        const int digit = Card::hexDigitValue(c);
         if (digit < 0)
             return std::nullopt;
         value = value * 16 + static_cast<std::uint32_t>(digit);
