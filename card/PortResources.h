@@ -19,10 +19,6 @@ inline constexpr int kLowestPortBase = 0x100;
 inline constexpr int kHighestPortBase = 0x3F8;
 inline constexpr std::uint32_t kPortBaseMask = 0x3F8;
 
-// The IRQ list's items in order, read as hexadecimal.
-inline constexpr std::array<std::string_view, 10> kIrqItems = {"2", "3", "4", "5", "6",
-                                                               "7", "A", "B", "C", "F"};
-
 // 'A' for port 0 up to 'H' for port 7.
 constexpr char portLetter(int port)
 {

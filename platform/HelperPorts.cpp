@@ -35,9 +35,9 @@ HelperPorts::HelperPorts(QString helperPath, Launch launch, QString reportLog, Q
     if (policyPaths.isEmpty())
         policyPaths = {QLatin1String(kSystemActions) + QLatin1String(kPolicyName),
                        QStringLiteral(SETUP_PORTIO_INSTALLED_POLICY)};
-    m_policyFound =
+    const bool policyFound =
         std::any_of(policyPaths.cbegin(), policyPaths.cend(), [](const QString& path) { return QFileInfo::exists(path); });
-    m_available = isExecutableFile(m_helperPath) && (launch == Launch::Simulate || m_policyFound);
+    m_available = isExecutableFile(m_helperPath) && (launch == Launch::Simulate || policyFound);
     // The process must not outlive the event loop it belongs to.
     if (auto* app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, &HelperPorts::stop);
@@ -82,7 +82,7 @@ void HelperPorts::open(std::uint16_t controlBase, std::function<void(const QStri
         if (!isExecutableFile(m_helperPath))
             done(m_launch == Launch::Pkexec ? HelperMessages::helperMissing(m_helperPath)
                                             : QStringLiteral("the port helper %1 cannot be started").arg(m_helperPath));
-        else
+        else // an executable helper is unavailable only for want of its policy
             done(HelperMessages::policyMissing());
         return;
     }

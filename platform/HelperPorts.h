@@ -72,7 +72,6 @@ private:
     QString m_reportLog;
     QString m_pkexecPath;
     bool m_available = false;
-    bool m_policyFound = false;
 
     QProcess* m_process = nullptr;
     std::uint16_t m_base = 0;

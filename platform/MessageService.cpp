@@ -95,8 +95,6 @@ void keepPathsWhole(QMessageBox& box)
     auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     if (!label || !label->wordWrap() || !label->text().contains(u'/'))
         return;
-    // Whatever the showing left to lay out is done first: that is the width the text gets.
-    QCoreApplication::sendPostedEvents(&box, QEvent::LayoutRequest);
     int width = label->contentsRect().width();
     if (!splitsAPath(*label, width))
         return;

@@ -10,8 +10,8 @@
 #include "CardWriter.h"
 #include "ControlBase.h"
 #include "HexText.h"
-#include "PortResources.h"
 #include "MessageService.h"
+#include "PortResources.h"
 #include "TRadioPanel.h"
 #include "TTwoJumper.h"
 #include "TUpDown.h"
@@ -162,10 +162,15 @@ bool TMainForm::CheckPortSetting(const QString& text, const QString& description
 {
     if (Card::isPortSetting(text.toStdString()))
         return true;
-    messageBox(panelMessage(COMBasePanel, QStringLiteral("Invalid Setting"),
-                            QString::fromStdString(Card::invalidSettingText(description.toStdString())),
-                            MsgButton::Ok, MsgIcon::Warning));
+    reportInvalidSetting(description.toStdString());
     return false;
+}
+
+void TMainForm::reportInvalidSetting(const std::string& description)
+{
+    messageBox(panelMessage(COMBasePanel, QStringLiteral("Invalid Setting"),
+                            QString::fromStdString(Card::invalidSettingText(description)), MsgButton::Ok,
+                            MsgIcon::Warning));
 }
 
 void TMainForm::UseButtonClick()
@@ -178,11 +183,9 @@ void TMainForm::UseButtonClick()
     for (int port = 0; port < kPortCount; ++port)
         portTexts[static_cast<std::size_t>(port)] = m_portEdits[static_cast<std::size_t>(port)]->text().toStdString();
     if (const auto problem = Card::firstProblem(portTexts, IRQCombo->currentIndex() >= 0)) {
-        const bool isPort = problem->port >= 0;
-        CheckPortSetting(isPort ? m_portEdits[static_cast<std::size_t>(problem->port)]->text() : QString(),
-                         QString::fromStdString(problem->description));
+        reportInvalidSetting(problem->description);
         // After the report the keyboard goes on at the control it names.
-        if (isPort)
+        if (problem->port >= 0)
             m_portEdits[static_cast<std::size_t>(problem->port)]->setFocus(Qt::OtherFocusReason);
         else
             IRQCombo->setFocus(Qt::OtherFocusReason);

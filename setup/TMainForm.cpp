@@ -7,6 +7,7 @@
 #include "NamedComboBoxAccessible.h"
 #include "PortIO.h"
 #include "PortOptions.h"
+#include "PortResources.h"
 #include "Registration.h"
 #include "TBoardHighlight.h"
 #include "TBoardImage.h"
@@ -136,9 +137,9 @@ void TMainForm::load(const QString& layoutText)
     }
     bindComponents(components);
     connectMirrors(components);
-    nameForScreenReaders(components);
     // The port pairing is fixed here once; the panel's enter event only repeats it.
     COMBasePanelEnter();
+    nameForScreenReaders(components);
 
     m_writer = new CardWriter(this);
     connect(m_writer, &CardWriter::finished, this, &TMainForm::writingFinished);
@@ -195,24 +196,17 @@ void TMainForm::nameForScreenReaders(const ComponentIndex& components)
         if (auto* glyph = component<TTwoJumper>(components, QLatin1String(entry.glyph)))
             glyph->setAccessibleName(QLatin1String(entry.label));
     }
-    const QString ports = QStringLiteral("ABCDEFGH");
-    const std::array<QLineEdit*, 8> edits = {BaseEditA, BaseEditB, BaseEditC, BaseEditD,
-                                             BaseEditE, BaseEditF, BaseEditG, BaseEditH};
-    const std::array<TUpDown*, 8> upDowns = {BaseUDA, BaseUDB, BaseUDC, BaseUDD,
-                                             BaseUDE, BaseUDF, BaseUDG, BaseUDH};
-    for (std::size_t i = 0; i < edits.size(); ++i) {
-        const QString port = QStringLiteral("Port %1 I/O address").arg(ports.at(static_cast<qsizetype>(i)));
-        edits[i]->setAccessibleName(port);
-        upDowns[i]->setAccessibleName(port + QStringLiteral(" up-down"));
+    // The port lists are in place (COMBasePanelEnter), port A first.
+    for (std::size_t i = 0; i < m_portEdits.size(); ++i) {
+        const QChar letter = QLatin1Char(Card::portLetter(static_cast<int>(i)));
+        const QString port = QStringLiteral("Port %1 I/O address").arg(letter);
+        m_portEdits[i]->setAccessibleName(port);
+        m_portUpDowns[i]->setAccessibleName(port + QStringLiteral(" up-down"));
+        // A bare letter says nothing to a listener: each box says what ticking it means.
+        LockRTSChecks[i]->setAccessibleName(QStringLiteral("Port %1 uses RS-422").arg(letter));
     }
     installNamedComboBoxAccessible();
     IRQCombo->setAccessibleName(QStringLiteral("IRQ for all ports"));
-    // A bare letter says nothing to a listener: each box says what ticking it means.
-    const std::array<QCheckBox*, 8> lockRts = {LockRTSCheckA, LockRTSCheckB, LockRTSCheckC, LockRTSCheckD,
-                                               LockRTSCheckE, LockRTSCheckF, LockRTSCheckG, LockRTSCheckH};
-    for (std::size_t i = 0; i < lockRts.size(); ++i)
-        lockRts[i]->setAccessibleName(
-            QStringLiteral("Port %1 uses RS-422").arg(ports.at(static_cast<qsizetype>(i))));
 }
 
 void TMainForm::FormCreate()

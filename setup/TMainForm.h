@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class CardWriter;
 class QAction;
@@ -113,6 +114,8 @@ private:
     void nameForScreenReaders(const ComponentIndex& components);
     void selectMode(int mode);
     void setStageVisibilityToggled();
+    // The "Invalid Setting" box for a check that failed.
+    void reportInvalidSetting(const std::string& description);
     int portOfEdit(const QObject* edit) const;
     int portOfUpDown(const QObject* upDown) const;
     void writingFinished();
