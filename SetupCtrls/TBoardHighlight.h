@@ -27,7 +27,6 @@ class TBoardHighlight : public QWidget {
     Q_OBJECT
     Q_MOC_INCLUDE("TRadioPanel.h")
     Q_MOC_INCLUDE("THighlightGroup.h")
-    Q_CLASSINFO("OnClick", "clicked")
 
 public:
     enum THighlightType : quint8 { htOptions, htSettings, htCalibration };

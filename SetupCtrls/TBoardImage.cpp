@@ -1,6 +1,6 @@
 #include "TBoardImage.h"
 
-#include "LayoutReader.h"
+#include "FormReading.h"
 #include "THighlightGroup.h"
 
 #include <QMainWindow>
@@ -176,7 +176,7 @@ void TBoardImage::PictureChanged()
 
 bool TBoardImage::PaletteChanged()
 {
-    if (!isVisible() || LayoutReader::loading() || m_picture.isEmpty() || !m_picture.paletteModified())
+    if (!isVisible() || FormReading::active() || m_picture.isEmpty() || !m_picture.paletteModified())
         return false;
     // A JPEG never has a palette, so there is nothing for the form to realise.
     if (!m_picture.hasPalette())

@@ -4,7 +4,7 @@
 //
 // At run time the image re-centres itself on its parent at every paint, measured by the parent's
 // outer size (a form's window size with frame and menu bar). The position it had at its first
-// paint, the one the layout gave it, stays readable through designLeft()/designTop() so popups
+// paint, the one its form file gave it, stays readable through designLeft()/designTop() so popups
 // can be placed relative to where the form was laid out.
 //
 // The image owns the groups of its circles (THighlightGroup), one per Title and kind.
@@ -31,8 +31,6 @@ class THighlightGroup;
 class TBoardImage : public QWidget {
     Q_OBJECT
     Q_MOC_INCLUDE(<QMenuBar>)
-    Q_CLASSINFO("OnClick", "clicked")
-    Q_CLASSINFO("OnDblClick", "doubleClicked")
     Q_PROPERTY(TBoardHighlight* First READ first WRITE setFirst NOTIFY firstChanged)
     Q_PROPERTY(QMenuBar* Menu READ menu WRITE setMenu NOTIFY menuChanged)
     Q_PROPERTY(bool CenterOnForm READ centerOnForm WRITE setCenterOnForm NOTIFY centerOnFormChanged)

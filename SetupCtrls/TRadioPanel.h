@@ -4,7 +4,7 @@
 // stays hidden; the popup of its circle takes it over once (moveIntoPopup) and keeps it.
 // With RadioEnabled its direct TTwoJumper children behave like radio buttons.
 // activate() and deactivate() are the popup window's: the popup emits them through the panel when
-// it is activated or deactivated, so the layout can bind them on the panel.
+// it is activated or deactivated, so a form can connect them on the panel.
 
 #include "Anchors.h"
 #include "Types.h"
@@ -17,10 +17,6 @@ class TTwoJumper;
 class TRadioPanel : public QWidget {
     Q_OBJECT
     Q_MOC_INCLUDE("TTwoJumper.h")
-    Q_CLASSINFO("OnRadioChange", "radioChange")
-    Q_CLASSINFO("OnActivate", "activate")
-    Q_CLASSINFO("OnDeactivate", "deactivate")
-    Q_CLASSINFO("OnEnter", "entered")
 public:
     enum class TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
     Q_ENUM(TBevelCut)

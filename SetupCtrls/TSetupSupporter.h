@@ -30,11 +30,6 @@ class TTechForm;
 
 class TSetupSupporter : public QObject {
     Q_OBJECT
-    Q_CLASSINFO("OnBeginCalib", "beginCalib")
-    Q_CLASSINFO("OnGetCardString", "getCardString")
-    Q_CLASSINFO("OnGetCalibString", "getCalibString")
-    Q_CLASSINFO("OnStopButtonClick", "stopButtonClick")
-    Q_CLASSINFO("OnStartButtonClick", "startButtonClick")
     Q_PROPERTY(QString CompanyName READ companyName WRITE setCompanyName)
     Q_PROPERTY(QString CardNameA READ cardNameA WRITE setCardNameA)
     Q_PROPERTY(QString CardNameB READ cardNameB WRITE setCardNameB)

@@ -276,7 +276,7 @@ void TTwoJumper::paintEvent(QPaintEvent* /*event*/)
 
     if (FAxisChanged) {
         FAxisChanged = false;
-        // A glyph loaded from a layout keeps its stored size; later the turn swaps the sides.
+        // A glyph built from a form file keeps its stored size; later the turn swaps the sides.
         if (FPaintedOnce)
             resize(height(), width());
     }

@@ -16,7 +16,6 @@
 
 class TTwoJumper : public QAbstractButton {
     Q_OBJECT
-    Q_CLASSINFO("OnClick", "clicked")
 public:
     enum TOrientationType : std::uint8_t { otUp, otDown, otLeft, otRight };
     Q_ENUM(TOrientationType)

@@ -71,12 +71,4 @@ int loadAfterRLClick(int index, int mode, bool tlFitted, bool rlFitted)
     return withBit(index, kReceiveBit, rlFitted);
 }
 
-std::vector<std::string> mirrorNames(std::string_view name)
-{
-    if (name.empty() || name.back() != 'A')
-        return {};
-    const std::string stem(name.substr(0, name.size() - 1));
-    return {stem + 'B', stem + 'C'};
-}
-
 } // namespace Card

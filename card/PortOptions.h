@@ -58,9 +58,4 @@ inline int twoWayChoice(bool nowFitted)
     return nowFitted ? 1 : 0;
 }
 
-// A jumper drawn in several panels has one enabled glyph whose name ends in A and disabled
-// mirrors with the same stem ending in B and C: the names of the possible mirrors of `name`,
-// none when it does not end in A.
-std::vector<std::string> mirrorNames(std::string_view name);
-
 } // namespace Card

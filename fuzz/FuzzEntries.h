@@ -8,8 +8,8 @@
 
 namespace FuzzEntries {
 
-// Once per process, before any entry: simulated ports, a headless QApplication and the layout
-// class registry. `quiet` drops Qt's non-fatal messages (they slow fuzzing down).
+// Once per process, before any entry: simulated ports and a headless QApplication. `quiet`
+// drops Qt's non-fatal messages (they slow fuzzing down).
 void initialize(bool quiet);
 // Not quiet: the entries then also say what they refused (for the replay's log).
 bool verbose();
@@ -18,7 +18,6 @@ void shutdown();
 
 int hex(const std::uint8_t* data, std::size_t size);
 int rtf(const std::uint8_t* data, std::size_t size);
-int layout(const std::uint8_t* data, std::size_t size);
 int jpeg(const std::uint8_t* data, std::size_t size);
 // The port helper's request reader; needs no initialize().
 int portio(const std::uint8_t* data, std::size_t size);

@@ -1,7 +1,5 @@
 #include "FuzzEntries.h"
 
-#include "Registration.h"
-
 #include <QApplication>
 #include <QByteArray>
 #include <QString>
@@ -44,7 +42,6 @@ void initialize(bool quiet)
     static char* argv[] = {name, nullptr};
     if (QCoreApplication::instance() == nullptr)
         new QApplication(argc, argv);
-    registerSetupCtrlsClasses();
 }
 
 bool verbose()

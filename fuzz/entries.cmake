@@ -5,7 +5,6 @@ qt_add_library(fuzz_entries STATIC
   ${CMAKE_CURRENT_LIST_DIR}/FuzzSetup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/hex_entry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rtf_entry.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/layout_entry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/jpeg_entry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/portio_entry.cpp)
 target_include_directories(fuzz_entries PUBLIC ${CMAKE_CURRENT_LIST_DIR})

@@ -14,8 +14,11 @@ public:
     QString text(QAccessible::Text t) const override
     {
         switch (t) {
-        case QAccessible::Name:
-            return combo()->accessibleName();
+        case QAccessible::Name: {
+            // Read by its item only while it has no name, as Qt's own combo box is.
+            const QString name = combo()->accessibleName();
+            return name.isEmpty() ? combo()->currentText() : name;
+        }
         case QAccessible::Value:
             return combo()->currentText();
         default:
@@ -59,7 +62,8 @@ QAccessibleInterface* namedComboBoxFactory(const QString& className, QObject* ob
     if (className != QLatin1String("QComboBox"))
         return nullptr;
     auto* combo = qobject_cast<QComboBox*>(object);
-    if (!combo || combo->isEditable() || combo->accessibleName().isEmpty())
+    // The interface is made once per combo box, maybe before a form file names it.
+    if (!combo || combo->isEditable())
         return nullptr;
     return new NamedComboBox(combo);
 }

@@ -6,14 +6,19 @@
 #include <QLayout>
 #include <QPushButton>
 
-TForm::TForm(QWidget* parent, Qt::WindowFlags flags)
-    : QMainWindow(parent, flags), m_clientArea(new QWidget(this))
+TForm::TForm(QWidget* parent, Qt::WindowFlags flags) : QMainWindow(parent, flags)
 {
-    m_clientArea->setObjectName(QStringLiteral("clientArea"));
-    m_clientArea->setAutoFillBackground(true);
-    setCentralWidget(m_clientArea);
+    auto* area = new QWidget(this);
+    area->setObjectName(QStringLiteral("clientArea"));
+    area->setAutoFillBackground(true);
+    setPaletteColour(area, QPalette::Window, m_color);
+    setCentralWidget(area);
     applyClassicFont(this);
-    setPaletteColour(m_clientArea, QPalette::Window, m_color);
+}
+
+TForm::TForm(ClientAreaFromFormFile, QWidget* parent) : QMainWindow(parent)
+{
+    applyClassicFont(this);
 }
 
 void TForm::setCaption(const QString& caption)
@@ -28,7 +33,9 @@ void TForm::setColor(TColor color)
     if (color == m_color)
         return;
     m_color = color;
-    setPaletteColour(m_clientArea, QPalette::Window, color);
+    // A form file sets the colour before it brings its client area, and gives that one its own.
+    if (QWidget* area = centralWidget())
+        setPaletteColour(area, QPalette::Window, color);
 }
 
 void TForm::setClientSize(const QSize& size)
@@ -42,13 +49,13 @@ void TForm::setClientSize(const QSize& size)
         }
     };
     relayout();
-    resize(size + (this->size() - m_clientArea->size()));
+    resize(size + (this->size() - clientArea()->size()));
     relayout();
 }
 
 QSize TForm::clientSize() const
 {
-    return m_clientArea->size();
+    return clientArea()->size();
 }
 
 void TForm::doCreate()

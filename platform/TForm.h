@@ -1,6 +1,6 @@
 #pragma once
 // Top-level window whose client area is a plain widget holding the form's controls at absolute
-// positions. Our own class because the layouts give client sizes (menu bar excluded), which
+// positions. Our own class because forms are drawn with client sizes (menu bar excluded), which
 // QMainWindow cannot be told, also while hidden. Esc clicks the form's cancel button: the visible
 // push button carrying the dynamic property "cancel".
 
@@ -17,12 +17,12 @@ class TForm : public QMainWindow {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ caption WRITE setCaption)
     Q_PROPERTY(quint32 Color READ color WRITE setColor)
-    Q_CLASSINFO("OnCreate", "created")
 
 public:
     explicit TForm(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
 
-    QWidget* clientArea() const { return m_clientArea; }
+    // The central widget: a plain one for a form built in code, or the one a form file brings.
+    QWidget* clientArea() const { return centralWidget(); }
 
     QString caption() const { return windowTitle(); }
     void setCaption(const QString& caption);
@@ -43,11 +43,14 @@ signals:
     void created();
 
 protected:
+    // For a form compiled from a Qt Designer file, whose setupUi gives the client area.
+    struct ClientAreaFromFormFile {};
+    TForm(ClientAreaFromFormFile, QWidget* parent);
+
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool clickCancelButton();
 
-    QWidget* m_clientArea;
     TColor m_color = clBtnFace;
 };

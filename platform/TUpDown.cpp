@@ -71,7 +71,7 @@ void TUpDown::keepInRange()
 
 int TUpDown::clamped(int value) const
 {
-    // A range given upside down (while the layout sets Min before Max) clamps nothing yet.
+    // A range given upside down (while a form sets Min before Max) clamps nothing yet.
     if (m_min > m_max)
         return value;
     return std::clamp(value, m_min, m_max);

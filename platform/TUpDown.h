@@ -16,7 +16,6 @@ class QPaintEvent;
 
 class TUpDown : public QWidget {
     Q_OBJECT
-    Q_CLASSINFO("OnChangingEx", "changing")
     Q_PROPERTY(int Min READ min WRITE setMin)
     Q_PROPERTY(int Max READ max WRITE setMax)
     Q_PROPERTY(int Increment READ increment WRITE setIncrement)

@@ -21,7 +21,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QList>
-#include <algorithm>
 
 namespace {
 
@@ -63,18 +62,6 @@ void TMainForm::COMBasePanelEnter()
     m_portUpDowns = {BaseUDA, BaseUDB, BaseUDC, BaseUDD, BaseUDE, BaseUDF, BaseUDG, BaseUDH};
     LockRTSChecks = {LockRTSCheckA, LockRTSCheckB, LockRTSCheckC, LockRTSCheckD,
                      LockRTSCheckE, LockRTSCheckF, LockRTSCheckG, LockRTSCheckH};
-}
-
-int TMainForm::portOfEdit(const QObject* edit) const
-{
-    const auto it = std::find(m_portEdits.begin(), m_portEdits.end(), edit);
-    return it == m_portEdits.end() ? -1 : static_cast<int>(it - m_portEdits.begin());
-}
-
-int TMainForm::portOfUpDown(const QObject* upDown) const
-{
-    const auto it = std::find(m_portUpDowns.begin(), m_portUpDowns.end(), upDown);
-    return it == m_portUpDowns.end() ? -1 : static_cast<int>(it - m_portUpDowns.begin());
 }
 
 std::uint8_t TMainForm::ReadPortBase(int /*port*/)
@@ -135,25 +122,17 @@ void TMainForm::ConfigButtonClick()
         check->setChecked(rs422);
 }
 
-void TMainForm::BaseUDChangingEx(int NewValue)
+void TMainForm::BaseUDChangingEx(int port, int NewValue)
 {
-    const int port = portOfUpDown(sender());
-    if (port < 0)
-        return;
-    m_portEdits[static_cast<std::size_t>(port)]->setText(QString::fromStdString(Card::portBaseText(NewValue)));
+    m_portEdits[static_cast<std::size_t>(port)]->setText(
+        QString::fromStdString(Card::portBaseText(NewValue)));
 }
 
-void TMainForm::BaseEditKeyDown(QKeyEvent* Key)
+void TMainForm::BaseEditKeyDown(int port, const QKeyEvent* Key)
 {
-    // The relay that reports the key is a child of the edit.
-    const QObject* relay = sender();
-    const int port = relay ? portOfEdit(relay->parent()) : -1;
-    if (port < 0 || !Key)
-        return;
     const int change = Card::portBaseStep(portKey(Key->key()));
     if (change == 0)
         return;
-    // The key is not consumed: it goes on to the (read-only) edit.
     TUpDown* upDown = m_portUpDowns[static_cast<std::size_t>(port)];
     upDown->setPosition(upDown->position() + change);
 }
@@ -181,7 +160,8 @@ void TMainForm::UseButtonClick()
 
     std::array<std::string, kPortCount> portTexts;
     for (int port = 0; port < kPortCount; ++port)
-        portTexts[static_cast<std::size_t>(port)] = m_portEdits[static_cast<std::size_t>(port)]->text().toStdString();
+        portTexts[static_cast<std::size_t>(port)] =
+            m_portEdits[static_cast<std::size_t>(port)]->text().toStdString();
     if (const auto problem = Card::firstProblem(portTexts, IRQCombo->currentIndex() >= 0)) {
         reportInvalidSetting(problem->description);
         // After the report the keyboard goes on at the control it names.

@@ -2,13 +2,12 @@
 
 #include "Application.h"
 #include "CardWriter.h"
-#include "LayoutReader.h"
+#include "ClassicFont.h"
+#include "FormReading.h"
 #include "MessageService.h"
 #include "NamedComboBoxAccessible.h"
 #include "PortIO.h"
 #include "PortOptions.h"
-#include "PortResources.h"
-#include "Registration.h"
 #include "TBoardHighlight.h"
 #include "TBoardImage.h"
 #include "THelpForm.h"
@@ -23,60 +22,23 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFile>
+#include <QEvent>
 #include <QFont>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
-#include <QStringList>
+#include <algorithm>
+#include <utility>
 
 namespace {
 
-const QString kLayoutResource = QStringLiteral(":/MainForm.layout");
 constexpr std::uint16_t kDriverProbePort = 0x61;
-
-// What a screen reader calls each jumper glyph: the jumper's name on the card, as the label
-// beside it in its panel reads.
-struct GlyphLabel {
-    const char* glyph;
-    const char* label;
-};
-constexpr GlyphLabel kGlyphLabels[] = {
-    // The eight-position header A4 A5 A6 A7 A8 A9 DF X8, across BasePanel, DFPanel, ClockPanel.
-    {"BaseJumper4A", "A4"},
-    {"BaseJumper5A", "A5"},
-    {"BaseJumper6A", "A6"},
-    {"BaseJumper7A", "A7"},
-    {"BaseJumper8A", "A8"},
-    {"BaseJumper8B", "A8"},
-    {"BaseJumper9A", "A9"},
-    {"BaseJumper9B", "A9"},
-    {"BaseJumper9C", "A9"},
-    {"DFJumperA", "DF"},
-    {"DFJumperB", "DF"},
-    {"DFJumperC", "DF"},
-    {"ClockJumperA", "X8"},
-    {"ClockJumperB", "X8"},
-    {"ClockJumperC", "X8"},
-    // A port's jumper column, in ModePanel and LoadPanel.
-    {"RS232JumperA", "32"},
-    {"RS232JumperB", "32"},
-    {"RS485JumperA", "85"},
-    {"RS485JumperB", "85"},
-    {"AutoRTSJumperA", "R8"},
-    {"AutoRTSJumperB", "R8"},
-    {"RS4xxJumperA", "4x"},
-    {"RS4xxJumperB", "4x"},
-    {"RS422JumperA", "42"},
-    {"RS422JumperB", "42"},
-    {"RLJumperA", "RL"},
-    {"RLJumperB", "RL"},
-    {"TLJumperA", "TL"},
-    {"TLJumperB", "TL"},
-};
+// Where the form was drawn; the form file keeps only its size.
+constexpr QPoint kDesignPosition(194, 91);
 
 // Before the supporter has built its windows there is nothing to show.
 void showWindow(QWidget* window)
@@ -90,9 +52,23 @@ void showWindow(QWidget* window)
 
 } // namespace
 
-TMainForm::TMainForm(QWidget* parent) : TForm(parent)
+TMainForm::TMainForm(QWidget* parent) : TForm(ClientAreaFromFormFile{}, parent)
 {
-    setObjectName(QStringLiteral("MainForm"));
+    // Before any combo box of the form gets its screen-reader interface.
+    installNamedComboBoxAccessible();
+    {
+        const FormReading::Scope reading;
+        setupUi(this);
+        completeForm();
+    }
+    connectHandlers();
+    connectMirrors();
+    // The port pairing is fixed here once; the panel's enter event only repeats it.
+    COMBasePanelEnter();
+
+    m_writer = new CardWriter(this);
+    connect(m_writer, &CardWriter::finished, this, &TMainForm::writingFinished);
+    connect(m_writer, &CardWriter::failed, this, &TMainForm::writingFailed);
 }
 
 TMainForm::~TMainForm()
@@ -109,104 +85,109 @@ TMainForm::~TMainForm()
 
 std::unique_ptr<TMainForm> TMainForm::create()
 {
-    QFile file(kLayoutResource);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw AppError(QStringLiteral("The main form layout %1 could not be read.").arg(kLayoutResource));
-    return createFromLayout(QString::fromUtf8(file.readAll()));
-}
-
-std::unique_ptr<TMainForm> TMainForm::createFromLayout(const QString& layoutText)
-{
     auto form = std::make_unique<TMainForm>();
-    form->load(layoutText);
     form->doCreate();
     return form;
 }
 
-void TMainForm::load(const QString& layoutText)
+void TMainForm::completeForm()
 {
-    registerSetupCtrlsClasses();
-    // The layout's handler names are this form's slots; the reader connects them with the form
-    // as receiver, so Qt drops the connections when the form goes.
-    ComponentIndex components;
-    try {
-        components = LayoutReader::load(layoutText, this);
-    } catch (const LayoutError& error) {
-        throw AppError(
-            QStringLiteral("The main form layout %1 is broken: %2").arg(kLayoutResource, error.message()));
-    }
-    bindComponents(components);
-    connectMirrors(components);
-    // The port pairing is fixed here once; the panel's enter event only repeats it.
-    COMBasePanelEnter();
-    nameForScreenReaders(components);
-
-    m_writer = new CardWriter(this);
-    connect(m_writer, &CardWriter::finished, this, &TMainForm::writingFinished);
-    connect(m_writer, &CardWriter::failed, this, &TMainForm::writingFailed);
-}
-
-namespace {
-
-template <typename Type>
-Type* component(const QHash<QString, QObject*>& components, const QString& name)
-{
-    return qobject_cast<Type*>(components.value(name));
-}
-
-} // namespace
-
-void TMainForm::bindComponents(const ComponentIndex& components)
-{
-    QStringList missing;
-    const auto bind = [&components, &missing](auto*& field, const char* name) {
-        using Type = std::remove_pointer_t<std::remove_reference_t<decltype(field)>>;
-        field = component<Type>(components, QString::fromLatin1(name));
-        if (!field)
-            missing << QString::fromLatin1(name);
+    // Each circle opens the option panel of its jumpers; the circles of one group share it.
+    const std::pair<TBoardHighlight*, TRadioPanel*> panels[] = {
+        {BaseHighlight, BasePanel},       {ModeHighlight0, ModePanel}, {LoadHighlight0, LoadPanel},
+        {ClockHighlight, ClockPanel},     {COMHighlight, COMPanel0},   {DFHighlight, DFPanel},
+        {COMBaseHighlight, COMBasePanel}, {ModeHighlight1, ModePanel}, {ModeHighlight2, ModePanel},
+        {ModeHighlight3, ModePanel},      {ModeHighlight4, ModePanel}, {ModeHighlight5, ModePanel},
+        {ModeHighlight6, ModePanel},      {ModeHighlight7, ModePanel}, {LoadHighlight1, LoadPanel},
+        {LoadHighlight2, LoadPanel},      {LoadHighlight3, LoadPanel}, {LoadHighlight4, LoadPanel},
+        {LoadHighlight5, LoadPanel},      {LoadHighlight6, LoadPanel}, {LoadHighlight7, LoadPanel},
+        {BoardHighlight1, COMPanel1},
     };
-#define TMAINFORM_BIND_FIELD(Type, Name) bind(Name, #Name);
-    TMAINFORM_COMPONENTS(TMAINFORM_BIND_FIELD)
-#undef TMAINFORM_BIND_FIELD
-    if (!missing.isEmpty())
-        throw AppError(QStringLiteral("The main form layout %1 lacks these components: %2")
-                           .arg(kLayoutResource, missing.join(QStringLiteral(", "))));
+    for (const auto& [circle, panel] : panels)
+        circle->SetRadioPanel(panel);
+    BoardImage1->setFirst(BaseHighlight);
+    BoardImage1->setMenu(MainMenu1);
+
+    // Menus are windows of their own: they do not take the form's font.
+    applyClassicFont(File1);
+    applyClassicFont(Help1);
+
+    SetSup = new TSetupSupporter(this);
+    SetSup->setObjectName(QStringLiteral("SetSup"));
+    SetSup->setCompanyName(QStringLiteral("KELDO"));
+    SetSup->setCardNameA(QStringLiteral("TRELLIS-A"));
+    SetSup->setCardNameB(QStringLiteral("TRELLIS-B"));
+    SetSup->setCallHow(
+        QStringLiteral("Monday to Friday, 8:00 a.m. to 5:00 p.m. Central Time, at (555) 014-2290"));
+    SetSup->setMultiPort(true);
+    SetSup->setChangeButtons(true);
+
+    // The form file's size is the client area's, as drawn; the menu bar comes on top of it.
+    setClientSize(size());
+    move(kDesignPosition);
 }
 
-void TMainForm::connectMirrors(const ComponentIndex& components)
+void TMainForm::connectHandlers()
 {
-    // A jumper drawn in several panels: the disabled mirrors (same stem, ending in B or C) carry
-    // the state of the enabled glyph ending in A, whoever changes it.
-    for (QObject* object : components) {
-        auto* glyph = qobject_cast<TTwoJumper*>(object);
-        if (!glyph)
-            continue;
-        for (const std::string& name : Card::mirrorNames(glyph->objectName().toStdString())) {
-            if (auto* mirror = component<TTwoJumper>(components, QString::fromStdString(name))) {
-                mirror->setClosed(glyph->closed());
-                connect(glyph, &TTwoJumper::closedChanged, mirror, &TTwoJumper::setClosed);
-            }
-        }
+    connect(this, &TForm::created, this, &TMainForm::FormCreate);
+    connect(Exit2, &QAction::triggered, this, &TMainForm::Exit2Click);
+    connect(Howtousethisprogram1, &QAction::triggered, this, &TMainForm::Howtousethisprogram1Click);
+    connect(TechnicalSupport1, &QAction::triggered, this, &TMainForm::TechnicalSupport1Click);
+
+    connect(BaseEdit, &QLineEdit::textChanged, this, &TMainForm::BaseEditChange);
+    for (TTwoJumper* glyph :
+         {BaseJumper4A, BaseJumper5A, BaseJumper6A, BaseJumper7A, BaseJumper8A, BaseJumper9A})
+        connect(glyph, &TTwoJumper::clicked, this, &TMainForm::BaseJumperClick);
+
+    // A combo box reacts to the user's picks only, not to changes made from code.
+    connect(ModeCombo, &QComboBox::activated, this, &TMainForm::ModeComboChange);
+    connect(RS232JumperA, &TTwoJumper::clicked, this, &TMainForm::RS232JumperClick);
+    connect(RS485JumperA, &TTwoJumper::clicked, this, &TMainForm::RS485JumperClick);
+    connect(AutoRTSJumperA, &TTwoJumper::clicked, this, &TMainForm::AutoRTSJumperClick);
+    connect(RS4xxJumperA, &TTwoJumper::clicked, this, &TMainForm::RS4xxJumperClick);
+    connect(RS422JumperA, &TTwoJumper::clicked, this, &TMainForm::RS422JumperClick);
+    // The box follows every change of its state, the ones made from code too.
+    connect(AutoRTSCheck, &QCheckBox::toggled, this, &TMainForm::AutoRTSCheckClick);
+    connect(LoadCombo, &QComboBox::activated, this, &TMainForm::LoadComboChange);
+    connect(RLJumperA, &TTwoJumper::clicked, this, &TMainForm::RLJumperClick);
+    connect(TLJumperA, &TTwoJumper::clicked, this, &TMainForm::TLJumperClick);
+    connect(ClockCombo, &QComboBox::activated, this, &TMainForm::ClockComboChange);
+    connect(ClockJumperA, &TTwoJumper::clicked, this, &TMainForm::ClockJumperClick);
+    connect(DFCombo, &QComboBox::activated, this, &TMainForm::DFComboChange);
+    connect(DFJumperA, &TTwoJumper::clicked, this, &TMainForm::DFJumperClick);
+
+    connect(COMBasePanel, &TRadioPanel::entered, this, &TMainForm::COMBasePanelEnter);
+    connect(ConfigButton, &QPushButton::clicked, this, &TMainForm::ConfigButtonClick);
+    connect(UseButton, &QPushButton::clicked, this, &TMainForm::UseButtonClick);
+    const std::array<QLineEdit*, 8> edits = {BaseEditA, BaseEditB, BaseEditC, BaseEditD,
+                                             BaseEditE, BaseEditF, BaseEditG, BaseEditH};
+    const std::array<TUpDown*, 8> upDowns = {BaseUDA, BaseUDB, BaseUDC, BaseUDD,
+                                             BaseUDE, BaseUDF, BaseUDG, BaseUDH};
+    for (std::size_t i = 0; i < upDowns.size(); ++i) {
+        const int port = static_cast<int>(i);
+        connect(upDowns[i], &TUpDown::changing, this,
+                [this, port](int newValue, TUpDown::TUpDownDirection, bool&) {
+                    BaseUDChangingEx(port, newValue);
+                });
+        edits[i]->installEventFilter(this);
     }
 }
 
-void TMainForm::nameForScreenReaders(const ComponentIndex& components)
+void TMainForm::connectMirrors()
 {
-    for (const GlyphLabel& entry : kGlyphLabels) {
-        if (auto* glyph = component<TTwoJumper>(components, QLatin1String(entry.glyph)))
-            glyph->setAccessibleName(QLatin1String(entry.label));
+    // A jumper drawn in several panels: the disabled mirrors carry the state of the one glyph
+    // that can be clicked, whoever changes it.
+    const std::pair<TTwoJumper*, TTwoJumper*> mirrors[] = {
+        {BaseJumper8A, BaseJumper8B},     {BaseJumper9A, BaseJumper9B}, {BaseJumper9A, BaseJumper9C},
+        {DFJumperA, DFJumperB},           {DFJumperA, DFJumperC},       {ClockJumperA, ClockJumperB},
+        {ClockJumperA, ClockJumperC},     {RS232JumperA, RS232JumperB}, {RS485JumperA, RS485JumperB},
+        {AutoRTSJumperA, AutoRTSJumperB}, {RS4xxJumperA, RS4xxJumperB}, {RS422JumperA, RS422JumperB},
+        {RLJumperA, RLJumperB},           {TLJumperA, TLJumperB},
+    };
+    for (const auto& [glyph, mirror] : mirrors) {
+        mirror->setClosed(glyph->closed());
+        connect(glyph, &TTwoJumper::closedChanged, mirror, &TTwoJumper::setClosed);
     }
-    // The port lists are in place (COMBasePanelEnter), port A first.
-    for (std::size_t i = 0; i < m_portEdits.size(); ++i) {
-        const QChar letter = QLatin1Char(Card::portLetter(static_cast<int>(i)));
-        const QString port = QStringLiteral("Port %1 I/O address").arg(letter);
-        m_portEdits[i]->setAccessibleName(port);
-        m_portUpDowns[i]->setAccessibleName(port + QStringLiteral(" up-down"));
-        // A bare letter says nothing to a listener: each box says what ticking it means.
-        LockRTSChecks[i]->setAccessibleName(QStringLiteral("Port %1 uses RS-422").arg(letter));
-    }
-    installNamedComboBoxAccessible();
-    IRQCombo->setAccessibleName(QStringLiteral("IRQ for all ports"));
 }
 
 void TMainForm::FormCreate()
@@ -265,4 +246,15 @@ void TMainForm::closeEvent(QCloseEvent* event)
         return;
     }
     TForm::closeEvent(event);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto it = std::find(m_portEdits.begin(), m_portEdits.end(), watched);
+        if (it != m_portEdits.end())
+            BaseEditKeyDown(static_cast<int>(it - m_portEdits.begin()), static_cast<QKeyEvent*>(event));
+    }
+    // The key is not consumed: it goes on to the (read-only) edit.
+    return TForm::eventFilter(watched, event);
 }

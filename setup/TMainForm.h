@@ -1,56 +1,44 @@
 #pragma once
-// The setup guide's main window. Its components come from the layout resource ":/MainForm.layout";
-// this class only holds references to them and the handlers their events are connected to (slots
-// under the layout's handler names, the form as receiver). The handlers are split by concern:
-// TMainForm.cpp (start-up and menus), MainFormBaseAddress.cpp (control base address),
-// MainFormPortOptions.cpp (mode, termination, clock, port disable), MainFormPortResources.cpp
-// (programming the card's port addresses and IRQ).
+// The setup guide's main window. Its components come from the Qt Designer form MainForm.ui,
+// compiled by uic (the Ui::MainForm fields, one per component); this class links them where a
+// form file cannot, connects their signals to its handlers, and holds the handlers. They are
+// split by concern: TMainForm.cpp (start-up and menus), MainFormBaseAddress.cpp (control base
+// address), MainFormPortOptions.cpp (mode, termination, clock, port disable),
+// MainFormPortResources.cpp (programming the card's port addresses and IRQ). The card's rules
+// themselves are in card/.
 
-#include "MainFormComponents.h"
 #include "TForm.h"
+#include "ui_MainForm.h"
 
-#include <QHash>
-#include <QString>
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 class CardWriter;
-class QAction;
 class QCheckBox;
 class QCloseEvent;
-class QComboBox;
+class QEvent;
 class QKeyEvent;
-class QLabel;
 class QLineEdit;
-class QMenu;
-class QMenuBar;
-class QPushButton;
-class TBoardHighlight;
-class TBoardImage;
-class TRadioPanel;
 class TSetupSupporter;
-class TTwoJumper;
 class TUpDown;
 
-class TMainForm : public TForm {
+class TMainForm : public TForm, public Ui::MainForm {
     Q_OBJECT
 
 public:
     explicit TMainForm(QWidget* parent = nullptr);
     ~TMainForm() override;
 
-    // Builds the form from its layout resource and runs FormCreate. Throws AppError with a
-    // readable text when the layout cannot be read or does not hold every component.
+    // Builds the form and runs FormCreate.
     static std::unique_ptr<TMainForm> create();
-    // The same from a layout text (tests feed broken layouts through it).
-    static std::unique_ptr<TMainForm> createFromLayout(const QString& layoutText);
 
-    // One field per component, named as in the layout.
-#define TMAINFORM_DECLARE_FIELD(Type, Name) Type* Name = nullptr;
-    TMAINFORM_COMPONENTS(TMAINFORM_DECLARE_FIELD)
-#undef TMAINFORM_DECLARE_FIELD
+    // The form file's central widget, as every form's client area is reached.
+    using TForm::clientArea;
+
+    // The support component: no widget, so made here rather than in the form file.
+    TSetupSupporter* SetSup = nullptr;
 
     bool CheckPortSetting(const QString& text, const QString& description);
     static std::uint8_t ReadPortBase(int port);
@@ -61,15 +49,14 @@ public:
     std::array<QCheckBox*, 8> LockRTSChecks{};
 
     // True from the start of the register writes until the closing (or error) box has been answered.
-    bool writing() const
-    {
-        return m_writing;
-    }
+    bool writing() const { return m_writing; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The keys pressed in the port address edits, before the edits handle them.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
-private slots:
+private:
     // Start-up and menus.
     void FormCreate();
     void Exit2Click();
@@ -96,28 +83,24 @@ private slots:
     void DFJumperClick();
     void DFComboChange();
 
-    // Port resources.
+    // Port resources; `port` is 0 for port A.
     void COMBasePanelEnter();
     void ConfigButtonClick();
     void UseButtonClick();
-    // The up-down's changing signal: the proposed position (sender() is the up-down).
-    void BaseUDChangingEx(int NewValue);
-    // A key in a port's edit (sender() is the edit's key relay, its parent the edit).
-    void BaseEditKeyDown(QKeyEvent* Key);
+    // A port's up-down is about to move to NewValue.
+    void BaseUDChangingEx(int port, int NewValue);
+    // A key in a port's address edit.
+    void BaseEditKeyDown(int port, const QKeyEvent* Key);
 
-private:
-    void load(const QString& layoutText);
-    // The layout's components by name, as the layout reader made them.
-    using ComponentIndex = QHash<QString, QObject*>;
-    void bindComponents(const ComponentIndex& components);
-    void connectMirrors(const ComponentIndex& components);
-    void nameForScreenReaders(const ComponentIndex& components);
+    // What the form file cannot hold: links between components, the support component, the
+    // form's size and place as drawn.
+    void completeForm();
+    void connectHandlers();
+    void connectMirrors();
     void selectMode(int mode);
     void setStageVisibilityToggled();
     // The "Invalid Setting" box for a check that failed.
     void reportInvalidSetting(const std::string& description);
-    int portOfEdit(const QObject* edit) const;
-    int portOfUpDown(const QObject* upDown) const;
     void writingFinished();
     void writingFailed(const QString& why);
     void endWriting();

@@ -1,4 +1,4 @@
-// Program entry: builds the main form from its layout and runs the event loop until it closes.
+// Program entry: builds the main form and runs the event loop until it closes.
 
 #include "TMainForm.h"
 
@@ -21,7 +21,7 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/setup.png")));
 
     std::unique_ptr<TMainForm> form;
-    // A broken layout or a missing resource must end in a readable box, not a crash.
+    // A missing resource or a failing component must end in a readable box, not a crash.
     if (!Application::guarded([&] { form = TMainForm::create(); }) || !form)
         return 1;
 

@@ -1,5 +1,5 @@
 #pragma once
-// A main form built from the real layout against the simulated card, scripted message boxes
+// The real main form, built against the simulated card, scripted message boxes
 // and a tick counter that moves 4 ms per reading, so that register waits end quickly.
 
 #include "PortIO.h"
@@ -11,7 +11,6 @@
 
 #include <QComboBox>
 #include <QList>
-#include <QMetaMethod>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -72,14 +71,3 @@ inline QStringList itemsOf(const QComboBox* combo)
         items << combo->itemText(i);
     return items;
 }
-
-// Whether anything is connected to `signal` of `object`: what the layout binds a handler to.
-// QObject::isSignalConnected is protected; a pointer to it taken in a derived class may be
-// called on any object.
-struct SignalConnections : QObject {
-    template <typename Func> static bool bound(const QObject* object, Func signal)
-    {
-        const auto isConnected = &SignalConnections::isSignalConnected;
-        return (object->*isConnected)(QMetaMethod::fromSignal(signal));
-    }
-};

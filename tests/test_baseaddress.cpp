@@ -203,7 +203,6 @@ void TestBaseAddress::mirrorsHaveNoHandler()
     TMainForm& f = *h.form;
     for (TTwoJumper* mirror : {f.BaseJumper8B, f.BaseJumper9B, f.BaseJumper9C}) {
         QVERIFY(!mirror->isEnabled());
-        QVERIFY(!SignalConnections::bound(mirror, &QAbstractButton::clicked));
         // A click on a mirror does nothing.
         const bool closed = mirror->closed();
         MainFormHarness::click(mirror);

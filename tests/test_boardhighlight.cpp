@@ -544,8 +544,6 @@ void TestBoardHighlight::clickRunsOnClickFirst()
     TBoardHighlight* c = f.circle(QStringLiteral("C"), QRect(10, 10, 30, 30), QStringLiteral("Spot"));
     f.show();
     c->mouseEnterNotify();
-    const QMetaObject* meta = c->metaObject();
-    QCOMPARE(meta->classInfo(meta->indexOfClassInfo("OnClick")).value(), "clicked");
     QSignalSpy clicks(c, &TBoardHighlight::clicked);
     bool pinnedDuringHandler = true;
     connect(c, &TBoardHighlight::clicked, this, [&] { pinnedDuringHandler = c->pinned(); });

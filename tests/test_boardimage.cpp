@@ -1,9 +1,9 @@
 // The board image: sizing to and drawing of its picture, opacity, centring on its form, the
 // recorded layout position, the tour start message, layout loading.
 
+#include "FormReading.h"
 #include "JpegPicture.h"
-#include "LayoutReader.h"
-#include "Registration.h"
+#include "MainFormHarness.h"
 #include "TBoardHighlight.h"
 #include "TBoardImage.h"
 #include "TForm.h"
@@ -101,8 +101,8 @@ private slots:
     void unchangedSettingQueuesNoRepaint();
     void clicksRaiseEvents_data();
     void clicksRaiseEvents();
-    void loadsFromLayout();
-    void badPictureInLayoutNamesComponent();
+    void builtByTheMainForm();
+    void paletteWorkHeldBackWhileAFormIsBuilt();
 
 private:
     std::unique_ptr<QWidget> m_parent;
@@ -111,7 +111,6 @@ private:
 
 void TestBoardImage::initTestCase()
 {
-    registerSetupCtrlsClasses();
     QVERIFY(!photograph().isEmpty());
     QVERIFY(!smallPicture().isEmpty());
 }
@@ -443,10 +442,6 @@ void TestBoardImage::clicksRaiseEvents()
     QFETCH(bool, doubleClick);
     QFETCH(int, clicks);
     QFETCH(int, doubleClicks);
-    // The layout binds OnClick and OnDblClick to these signals.
-    const QMetaObject* meta = m_image->metaObject();
-    QCOMPARE(meta->classInfo(meta->indexOfClassInfo("OnClick")).value(), "clicked");
-    QCOMPARE(meta->classInfo(meta->indexOfClassInfo("OnDblClick")).value(), "doubleClicked");
     QSignalSpy clickSpy(m_image, &TBoardImage::clicked);
     QSignalSpy doubleClickSpy(m_image, &TBoardImage::doubleClicked);
     m_image->setCenterOnForm(false);
@@ -467,55 +462,44 @@ void TestBoardImage::clicksRaiseEvents()
     QCOMPARE(doubleClickSpy.size(), doubleClicks);
 }
 
-void TestBoardImage::loadsFromLayout()
+void TestBoardImage::builtByTheMainForm()
 {
-    TForm form;
-    const QString layout = QStringLiteral("object Form: TForm\n"
-                                          "  object BoardImage1: TBoardImage\n"
-                                          "    Left = 195\n"
-                                          "    Top = 133\n"
-                                          "    Width = 400\n"
-                                          "    Height = 370\n"
-                                          "    First = Spot\n"
-                                          "    Menu = MainMenu1\n"
-                                          "    AutoSize = False\n"
-                                          "    Stretch = True\n"
-                                          "    Picture = ':/board.jpg'\n"
-                                          "    object Spot: TBoardHighlight\n"
-                                          "    end\n"
-                                          "  end\n"
-                                          "  object MainMenu1: TMainMenu\n"
-                                          "  end\n"
-                                          "end\n");
-    LayoutReader::load(layout, &form);
-    auto* image = form.findChild<TBoardImage*>(QStringLiteral("BoardImage1"));
-    QVERIFY(image);
+    MainFormHarness h;
+    TBoardImage* image = h.form->BoardImage1;
     QVERIFY(image->metaObject() == &TBoardImage::staticMetaObject);
     QCOMPARE(image->geometry(), QRect(195, 133, 400, 370));
-    QCOMPARE(image->first(), form.findChild<TBoardHighlight*>(QStringLiteral("Spot")));
-    QCOMPARE(image->menu(), form.findChild<QMenuBar*>(QStringLiteral("MainMenu1")));
+    QCOMPARE(image->first(), h.form->BaseHighlight);
+    QCOMPARE(image->menu(), h.form->MainMenu1);
+    QCOMPARE(image->pictureSource(), QStringLiteral(":/board.jpg"));
     QVERIFY(image->isOpaque());
     QCOMPARE(image->aspectRatio(), 0.925);
     QCOMPARE(image->PictureRect(), QRect(0, 0, 400, 370));
 }
 
-void TestBoardImage::badPictureInLayoutNamesComponent()
+void TestBoardImage::paletteWorkHeldBackWhileAFormIsBuilt()
 {
-    TForm form;
-    const QString layout = QStringLiteral("object Form: TForm\n"
-                                          "  object BoardImage1: TBoardImage\n"
-                                          "    Picture = ':/missing.jpg'\n"
-                                          "  end\n"
-                                          "end\n");
-    QString message;
-    try {
-        LayoutReader::load(layout, &form);
-    } catch (const LayoutError& error) {
-        message = error.message();
+    JpegPicture picture = smallPicture();
+    picture.setPaletteModified(true);
+    m_image->setPicture(picture);
+    m_parent->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_parent.get()));
+    QVERIFY(m_image->picture().paletteModified());
+    {
+        const FormReading::Scope outer;
+        const FormReading::Scope inner;
+        QVERIFY(!m_image->PaletteChanged());
     }
-    for (const QString& words :
-         {QStringLiteral("BoardImage1"), QStringLiteral("Picture"), QStringLiteral(":/missing.jpg")})
-        QVERIFY2(message.contains(words), qPrintable(message));
+    {
+        const FormReading::Scope reading;
+        QVERIFY(!m_image->PaletteChanged());
+        QVERIFY(m_image->picture().paletteModified()); // held back
+    }
+    QVERIFY(!FormReading::active());
+    QVERIFY(!m_image->PaletteChanged());
+    QVERIFY(!m_image->picture().paletteModified()); // a JPEG has no palette to realise
+    // Building the main form leaves no scope open.
+    MainFormHarness h;
+    QVERIFY(!FormReading::active());
 }
 
 QTEST_MAIN(TestBoardImage)

@@ -4,7 +4,6 @@
 #include "MainFormHarness.h"
 
 #include "Application.h"
-#include "KeyDownRelay.h"
 #include "TBoardHighlight.h"
 #include "TBoardImage.h"
 #include "THelpForm.h"
@@ -17,7 +16,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEventLoop>
-#include <QFile>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,14 +47,6 @@ private:
     std::uint16_t m_answer;
 };
 
-QString readLayoutResource()
-{
-    QFile file(QStringLiteral(":/MainForm.layout"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll());
-}
-
 } // namespace
 
 class TestMainFormStart : public QObject {
@@ -83,8 +73,6 @@ private slots:
     void exitClosesForm();
     void helpCommandsBeforeWindowsExist();
     void helpCommandsShowSameWindows();
-    void brokenLayoutIsReported_data();
-    void brokenLayoutIsReported();
 };
 
 void TestMainFormStart::formProperties()
@@ -299,7 +287,11 @@ void TestMainFormStart::initialGlyphStates()
     QCOMPARE(glyph->isEnabled(), enabled);
     QCOMPARE(glyph->geometry(), geometry);
     QCOMPARE(int(glyph->orientation()), orientation);
-    QCOMPARE(SignalConnections::bound(glyph, &QAbstractButton::clicked), enabled);
+    // A disabled glyph takes no click (the handlers of the enabled ones: test_mainform_composition).
+    if (!enabled) {
+        MainFormHarness::click(glyph);
+        QCOMPARE(glyph->closed(), closed);
+    }
 }
 
 void TestMainFormStart::initialChoices()
@@ -359,20 +351,33 @@ void TestMainFormStart::handlersBound()
 {
     MainFormHarness h;
     TMainForm& f = *h.form;
-    using S = SignalConnections;
-    QVERIFY(S::bound(f.BaseEdit, &QLineEdit::textChanged));
-    QVERIFY(S::bound(KeyDownRelay::of(f.BaseEditD), &KeyDownRelay::keyDown));
-    QVERIFY(!S::bound(KeyDownRelay::of(f.BaseEdit), &KeyDownRelay::keyDown));
-    QVERIFY(S::bound(f.BaseUDD, &TUpDown::changing));
-    QVERIFY(S::bound(f.ConfigButton, &QAbstractButton::clicked));
-    QVERIFY(S::bound(f.UseButton, &QAbstractButton::clicked));
-    QVERIFY(S::bound(f.COMBasePanel, &TRadioPanel::entered));
-    QVERIFY(!S::bound(f.ModePanel, &TRadioPanel::entered));
-    QVERIFY(S::bound(f.AutoRTSCheck, &QAbstractButton::toggled));
-    QVERIFY(!S::bound(f.LockRTSCheckA, &QAbstractButton::toggled));
-    QVERIFY(!S::bound(f.IRQCombo, &QComboBox::activated));
-    QVERIFY(S::bound(f.ModeCombo, &QComboBox::activated));
-    QVERIFY(S::bound(&f, &TForm::created));
+    // Each handler shows in what it changes; controls without one change nothing else.
+    f.BaseEdit->setText(QStringLiteral("3E0"));
+    QCOMPARE(f.BaseLabelFeedback->text(), QString());
+    QVERIFY(!f.BaseJumper5A->closed());
+    QTest::keyClick(f.BaseEdit, Qt::Key_PageUp); // no key handler on the base edit
+    QCOMPARE(f.BaseEdit->text(), QStringLiteral("3E0"));
+
+    h.messages.answers = {MsgButton::Ok};
+    QTest::mouseClick(f.ConfigButton, Qt::LeftButton);
+    QCOMPARE(h.messages.shown.size(), 1);
+    QCOMPARE(h.messages.shown.first().caption, QStringLiteral("Access Warning"));
+    f.BaseUDD->setPosition(0x200);
+    QCOMPARE(f.BaseEditD->text(), QStringLiteral("200"));
+    QTest::keyClick(f.BaseEditD, Qt::Key_PageUp);
+    QCOMPARE(f.BaseEditD->text(), QStringLiteral("240"));
+    f.LockRTSCheckA->setChecked(!f.LockRTSCheckA->isChecked()); // no handler
+    f.IRQCombo->setCurrentIndex(1);
+    emit f.IRQCombo->activated(1); // no handler
+    QCOMPARE(h.messages.shown.size(), 1);
+    QTest::mouseClick(f.UseButton, Qt::LeftButton);
+    QCOMPARE(h.messages.shown.size(), 2);
+    QCOMPARE(h.messages.shown.last().caption, QStringLiteral("Invalid Setting"));
+
+    f.AutoRTSCheck->setChecked(false);
+    QVERIFY(!f.AutoRTSJumperA->closed());
+    MainFormHarness::pick(f.ModeCombo, 0);
+    QVERIFY(f.RS232JumperA->closed());
     // Menus connect to their own entries, so the menu commands are seen by what they do.
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
@@ -485,45 +490,6 @@ void TestMainFormStart::helpCommandsShowSameWindows()
     h.form->Howtousethisprogram1->trigger();
     QCOMPARE(h.form->SetSup->HelpForm.data(), help);
     QVERIFY(help->isVisible());
-}
-
-void TestMainFormStart::brokenLayoutIsReported_data()
-{
-    QTest::addColumn<QString>("from");
-    QTest::addColumn<QString>("to");
-    QTest::addColumn<QString>("expectedInMessage");
-    QTest::newRow("component missing") << "object DittoLabel: TLabel"
-                                       << "object DittoLabel2: TLabel"
-                                       << "DittoLabel";
-    QTest::newRow("unknown handler") << "OnClick = UseButtonClick"
-                                     << "OnClick = UseButtonKlick"
-                                     << "UseButtonKlick";
-    QTest::newRow("unknown property") << "ReadOnly = True"
-                                      << "ReadOnlyy = True"
-                                      << "ReadOnlyy";
-    QTest::newRow("photograph missing") << "Picture = ':/board.jpg'"
-                                        << "Picture = ':/no-board.jpg'"
-                                        << "BoardImage1";
-    QTest::newRow("photograph not a JPEG") << "Picture = ':/board.jpg'"
-                                           << "Picture = ':/MainForm.layout'"
-                                           << "Not a JPEG";
-}
-
-void TestMainFormStart::brokenLayoutIsReported()
-{
-    QFETCH(QString, from);
-    QFETCH(QString, to);
-    QFETCH(QString, expectedInMessage);
-    ScriptedMessageService messages;
-    QString layout = readLayoutResource();
-    QVERIFY(layout.contains(from));
-    layout.replace(layout.indexOf(from), from.size(), to);
-    try {
-        TMainForm::createFromLayout(layout);
-        QFAIL("a broken layout was accepted");
-    } catch (const AppError& error) {
-        QVERIFY2(error.message().contains(expectedInMessage), qPrintable(error.message()));
-    }
 }
 
 QTEST_MAIN(TestMainFormStart)

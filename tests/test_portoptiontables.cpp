@@ -43,8 +43,6 @@ private slots:
     void terminationClicks_data();
     void terminationClicks();
     void clockAndPortDisable();
-    void mirrors_data();
-    void mirrors();
 };
 
 void TestPortOptionTables::modes_data()
@@ -152,25 +150,6 @@ void TestPortOptionTables::clockAndPortDisable()
     QVERIFY(twoWayJumperFitted(1));
     QCOMPARE(twoWayChoice(true), 1);
     QCOMPARE(twoWayChoice(false), 0);
-}
-
-void TestPortOptionTables::mirrors_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QStringList>("mirrors");
-    QTest::newRow("enabled glyph ending in A")
-        << "ClockJumperA" << QStringList{"ClockJumperB", "ClockJumperC"};
-    QTest::newRow("address glyph with a digit before A")
-        << "BaseJumper9A" << QStringList{"BaseJumper9B", "BaseJumper9C"};
-    QTest::newRow("a mirror has no mirrors") << "DFJumperB" << QStringList{};
-    QTest::newRow("a name not ending in A") << "ModeCombo" << QStringList{};
-}
-
-void TestPortOptionTables::mirrors()
-{
-    QFETCH(QString, name);
-    QFETCH(QStringList, mirrors);
-    QCOMPARE(toStringList(mirrorNames(name.toStdString())), mirrors);
 }
 
 QTEST_MAIN(TestPortOptionTables)

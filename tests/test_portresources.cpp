@@ -5,7 +5,6 @@
 
 #include "Application.h"
 #include "CardWriter.h"
-#include "KeyDownRelay.h"
 #include "ScriptedCard.h"
 #include "TBoardHighlight.h"
 #include "TPopupForm.h"
@@ -161,6 +160,20 @@ QStringList tabStopsAfter(QWidget* from, int count)
 }
 
 } // namespace
+
+// Records the keys pressed that reach the object it watches.
+class KeysSeen : public QObject {
+public:
+    QList<int> keys;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            keys << static_cast<QKeyEvent*>(event)->key();
+        return false;
+    }
+};
 
 class TestPortResources : public QObject {
     Q_OBJECT
@@ -481,12 +494,11 @@ void TestPortResources::keys()
     TMainForm& f = *h.form;
     configure(h);
     f.BaseUDF->setPosition(start);
-    // Connected after the form's handler, so it sees the key as the handler left it.
-    bool consumed = true;
-    connect(KeyDownRelay::of(f.BaseEditF), &KeyDownRelay::keyDown, &f,
-            [&](QKeyEvent* event) { consumed = event->isAccepted(); });
+    // The read-only edit lets these keys go on to its panel: seen there, the form did not eat them.
+    KeysSeen panelKeys;
+    f.COMBasePanel->installEventFilter(&panelKeys);
     QTest::keyClick(f.BaseEditF, Qt::Key(key));
-    QVERIFY(!consumed); // the key goes on to the edit
+    QCOMPARE(panelKeys.keys, QList<int>{key}); // the key went on to the edit
     QCOMPARE(f.BaseEditF->text(), text);
     QCOMPARE(f.BaseUDF->position(), position);
     QCOMPARE(f.BaseEditE->text(), QStringLiteral("***"));

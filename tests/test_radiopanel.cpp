@@ -2,8 +2,6 @@
 #define QTEST_QPA_MOUSE_HANDLING
 
 #include "Anchors.h"
-#include "LayoutReader.h"
-#include "Registration.h"
 #include "TRadioPanel.h"
 #include "TTwoJumper.h"
 #include "Types.h"
@@ -32,13 +30,6 @@ public:
 };
 
 namespace {
-
-// The signal a layout event names, as the layout reader looks it up.
-QByteArray eventSignal(const QMetaObject* mo, const char* event)
-{
-    const int index = mo->indexOfClassInfo(event);
-    return index < 0 ? QByteArray() : QByteArray(mo->classInfo(index).value());
-}
 
 // A form's handlers: each logs what it heard and from whom.
 class HandlerLog : public QObject {
@@ -81,7 +72,6 @@ private slots:
     void derivedPanelHasNoRadioBehaviour();
     void onEnter_data();
     void onEnter();
-    void registeredForLayouts();
 
 private:
     std::unique_ptr<QWidget> form;
@@ -128,10 +118,6 @@ void TestRadioPanel::defaults()
     }
     QCOMPARE(names,
              (QStringList{"RadioEnabled", "Lines", "MemoHeight", "FinalAnchors", "Color", "BevelOuter"}));
-    QCOMPARE(eventSignal(mo, "OnRadioChange"), QByteArray("radioChange"));
-    QCOMPARE(eventSignal(mo, "OnActivate"), QByteArray("activate"));
-    QCOMPARE(eventSignal(mo, "OnDeactivate"), QByteArray("deactivate"));
-    QCOMPARE(eventSignal(mo, "OnEnter"), QByteArray("entered"));
 }
 
 void TestRadioPanel::changesNotify_data()
@@ -405,19 +391,6 @@ void TestRadioPanel::onEnter()
     QCOMPARE(senders.size(), enters);
     for (QObject* sender : senders)
         QCOMPARE(sender, panel);
-}
-
-void TestRadioPanel::registeredForLayouts()
-{
-    registerSetupCtrlsClasses();
-    for (const QString& name : {QStringLiteral("TRadioPanel"), QStringLiteral("TTwoJumper")}) {
-        QObject* made = ClassRegistry::global().create(name, form.get());
-        QVERIFY2(made != nullptr, qPrintable(name));
-        QCOMPARE(QString::fromLatin1(made->metaObject()->className()), name);
-        QCOMPARE(made->parent(), form.get());
-    }
-    QObject nonWidget;
-    QVERIFY_THROWS_EXCEPTION(LayoutError, ClassRegistry::global().create("TTwoJumper", &nonWidget));
 }
 
 QTEST_MAIN(TestRadioPanel)

@@ -200,28 +200,10 @@ void TestSetupSupporter::defaults()
     QCOMPARE(sup.bSeries(), true);
     QVERIFY(!sup.timerActive());
     QVERIFY(!sup.HelpForm && !sup.TechForm && !sup.HeaderLabel && !sup.PCIForm);
-    // Published names, as a layout gives them.
+    // Published names, as a form file gives them.
     QVERIFY(sup.setProperty("Channels", QVariant::fromValue<quint8>(3)));
     QCOMPARE(sup.channels(), quint8(3));
     QVERIFY(sup.setProperty("bSeries", false));
-
-    // Each event names the signal a layout's handler is connected to.
-    const QMetaObject* mo = sup.metaObject();
-    const struct {
-        const char* event;
-        QMetaMethod signal;
-    } events[] = {
-        {"OnBeginCalib", QMetaMethod::fromSignal(&TSetupSupporter::beginCalib)},
-        {"OnGetCardString", QMetaMethod::fromSignal(&TSetupSupporter::getCardString)},
-        {"OnGetCalibString", QMetaMethod::fromSignal(&TSetupSupporter::getCalibString)},
-        {"OnStopButtonClick", QMetaMethod::fromSignal(&TSetupSupporter::stopButtonClick)},
-        {"OnStartButtonClick", QMetaMethod::fromSignal(&TSetupSupporter::startButtonClick)},
-    };
-    for (const auto& e : events) {
-        const int index = mo->indexOfClassInfo(e.event);
-        QVERIFY2(index >= 0, e.event);
-        QCOMPARE(QByteArray(mo->classInfo(index).value()), e.signal.name());
-    }
 }
 
 void TestSetupSupporter::helpText_data()

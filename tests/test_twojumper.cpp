@@ -83,13 +83,6 @@ public:
 
 const QRgb kButtonFace = qRgb(240, 240, 240);
 
-// The layout event a component's signal serves, as the layout reader looks it up.
-QByteArray eventSignal(const QMetaObject* mo, const char* event)
-{
-    const int index = mo->indexOfClassInfo(event);
-    return index < 0 ? QByteArray() : QByteArray(mo->classInfo(index).value());
-}
-
 // Records who sent each click and the glyph's state at that moment, as a form's handler sees them.
 class ClickRecorder : public QObject {
     Q_OBJECT
@@ -179,7 +172,6 @@ void TestTwoJumper::defaults()
         names << QString::fromLatin1(mo->property(i).name());
     QCOMPARE(names,
              (QStringList{"Closed", "BaseColor", "PinColor", "JumperColor", "Orientation", "BorderStyle"}));
-    QCOMPARE(eventSignal(mo, "OnClick"), QByteArray("clicked"));
     QVERIFY(mo->property(mo->indexOfProperty("Closed")).hasNotifySignal());
     QCOMPARE(sizeof(TTwoJumper::TOrientationType), std::size_t(1));
 }
