@@ -36,6 +36,7 @@ public:
     void out(std::uint16_t port, std::uint8_t value) override;
     void open(std::uint16_t controlBase, std::function<void(const QString& error)> done) override;
     QString writeError() const override { return m_writeError; }
+    bool asksForAuthentication() const override { return m_launch == Launch::Pkexec; }
 
     // Whether the helper can be started at all (executable; with pkexec also its policy installed).
     bool available() const { return m_available; }

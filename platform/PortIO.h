@@ -33,6 +33,9 @@ public:
     virtual void open(std::uint16_t controlBase, std::function<void(const QString& error)> done);
     // Why the last out() did not reach its port; empty when it did.
     virtual QString writeError() const { return {}; }
+    // Whether open() may ask for a password: the helper started through pkexec. A program
+    // without a desktop must then provide an authentication agent of its own.
+    virtual bool asksForAuthentication() const { return false; }
 };
 
 namespace PortIO {

@@ -12,6 +12,7 @@
 #include "HexText.h"
 #include "MessageService.h"
 #include "PortResources.h"
+#include "Texts.h"
 #include "TRadioPanel.h"
 #include "TTwoJumper.h"
 #include "TUpDown.h"
@@ -40,6 +41,11 @@ Card::PortKey portKey(int key)
     default:
         return Card::PortKey::Other;
     }
+}
+
+QString text(std::string_view words)
+{
+    return QString::fromUtf8(words.data(), static_cast<qsizetype>(words.size()));
 }
 
 MessageRequest panelMessage(QWidget* panel, const QString& caption, const QString& text, MsgButtons buttons,
@@ -79,20 +85,16 @@ void TMainForm::setStageVisibilityToggled()
 
 void TMainForm::ConfigButtonClick()
 {
-    const MsgButton answer = messageBox(panelMessage(
-        COMBasePanel, QStringLiteral("Access Warning"),
-        QStringLiteral(
-            "The setup program will now try to access the card. Only continue if the base address has "
-            "been set correctly(Settings | Base Address) and the card is installed."),
-        MsgButton::Ok | MsgButton::Cancel, MsgIcon::Question));
+    const MsgButton answer =
+        messageBox(panelMessage(COMBasePanel, text(Card::kAccessWarningCaption), text(Card::kAccessWarningText),
+                                MsgButton::Ok | MsgButton::Cancel, MsgIcon::Question));
     if (answer != MsgButton::Ok)
         return;
 
     const QString baseText = BaseEdit->text();
     const std::optional<std::uint32_t> base = Card::readHex(baseText.toStdString());
     if (!base) {
-        Application::showError(QLatin1Char('"') + baseText +
-                               QStringLiteral("\" is not a valid hexadecimal value."));
+        Application::showError(QLatin1Char('"') + baseText + text(Card::kNotHexSuffix));
         return;
     }
     // The typed address is where the writes would go: refused unless the card can be there,
@@ -171,13 +173,9 @@ void TMainForm::UseButtonClick()
             IRQCombo->setFocus(Qt::OtherFocusReason);
         return;
     }
-    const MsgButton answer = messageBox(panelMessage(
-        COMBasePanel, QStringLiteral("Confirmation"),
-        QStringLiteral(
-            "The setup program will now write the port resources. If they conflict with another device "
-            "in your system, neither may function once the DF jumper is removed. Are you sure you want "
-            "to use these resources?"),
-        MsgButton::Ok | MsgButton::Cancel, MsgIcon::Question));
+    const MsgButton answer =
+        messageBox(panelMessage(COMBasePanel, text(Card::kConfirmationCaption), text(Card::kConfirmationText),
+                                MsgButton::Ok | MsgButton::Cancel, MsgIcon::Question));
     if (answer != MsgButton::Ok)
         return;
 
@@ -199,12 +197,8 @@ void TMainForm::UseButtonClick()
 void TMainForm::writingFinished()
 {
     setStageVisibilityToggled();
-    messageBox(
-        panelMessage(COMBasePanel, QStringLiteral("Confirmation"),
-                     QStringLiteral("The resources have been written to the card. You will now need to "
-                                    "shut down the stack, remove the DF jumper, and start back up. Your "
-                                    "card will then be ready for use!"),
-                     MsgButton::Ok | MsgButton::Cancel, MsgIcon::Information));
+    messageBox(panelMessage(COMBasePanel, text(Card::kConfirmationCaption), text(Card::kWrittenText),
+                            MsgButton::Ok | MsgButton::Cancel, MsgIcon::Information));
     endWriting();
 }
 
@@ -212,10 +206,8 @@ void TMainForm::writingFailed(const QString& why)
 {
     // No closing Confirmation when the library knows that the writes failed: the user is told so
     // instead. The panel keeps its second stage and every choice, so that the user can try again.
-    messageBox(panelMessage(COMBasePanel, QStringLiteral("Card Not Written"),
-                            QStringLiteral("The port resources were not written to the card: ") + why +
-                                QLatin1Char('.'),
-                            MsgButton::Ok, MsgIcon::Stop));
+    messageBox(panelMessage(COMBasePanel, text(Card::kNotWrittenCaption),
+                            text(Card::kNotWrittenLead) + why + QLatin1Char('.'), MsgButton::Ok, MsgIcon::Stop));
     endWriting();
 }
 

@@ -1,7 +1,9 @@
 // The card's rules without any window: which control base the card can have, the port resources'
-// checks in their order, the ten register values and the plan of byte writes.
+// checks in their order, the ten register values, the plan of byte writes, and every jumper for a
+// set of choices.
 
 #include "ControlBase.h"
+#include "Jumpers.h"
 #include "PortResources.h"
 
 #include <QStringList>
@@ -188,6 +190,53 @@ private slots:
             {std::uint16_t(base + 1), 1}, {std::uint16_t(base + 2), 0x20}, {std::uint16_t(base + 1), 9},
             {std::uint16_t(base + 2), 5}, {std::uint16_t(base + 1), 10},   {std::uint16_t(base + 2), 0x81}};
         QVERIFY(Card::writePlan(static_cast<std::uint16_t>(base), registers) == expected);
+    }
+
+
+    // Fitted jumpers as a string of the blocks' names, in the popups' order: "A4 A5 ..".
+    void jumpers_data()
+    {
+        QTest::addColumn<int>("base");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("autoRts");
+        QTest::addColumn<int>("load");
+        QTest::addColumn<bool>("clockX8");
+        QTest::addColumn<bool>("portsDisabled");
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("as the window starts") << 0x300 << 1 << true << 0 << false << false << "A4 A5 A6 A7"
+                                              << "85 R8 4x";
+        QTest::newRow("an address fits the jumpers of its 0 bits")
+            << 0x2E0 << 1 << true << 0 << false << false << "A4 A8" << "85 R8 4x";
+        QTest::newRow("bits the jumpers cannot set are left out")
+            << 0x12345 << 1 << true << 0 << false << false << "A4 A5 A7" << "85 R8 4x";
+        QTest::newRow("RS-485 without Auto RTS, terminated") << 0x3F0 << 1 << false << 1 << false << false << ""
+                                                             << "85 4x TL";
+        QTest::newRow("RS-422 both terminated, X8, ports off")
+            << 0x100 << 2 << false << 3 << true << true << "A4 A5 A6 A7 A9 DF X8" << "4x 42 RL TL";
+        QTest::newRow("Auto RTS asked for in RS-232 stays open") << 0x300 << 0 << true << 0 << false << false
+                                                                  << "A4 A5 A6 A7" << "32";
+    }
+    void jumpers()
+    {
+        QFETCH(int, base);
+        QFETCH(int, mode);
+        QFETCH(bool, autoRts);
+        QFETCH(int, load);
+        QFETCH(bool, clockX8);
+        QFETCH(bool, portsDisabled);
+        QFETCH(QString, header);
+        QFETCH(QString, column);
+        const Choices choices{static_cast<std::uint32_t>(base), Mode(mode), autoRts, load, clockX8, portsDisabled};
+        const auto fitted = [](const auto& jumpers) {
+            QStringList names;
+            for (const Jumper& j : jumpers)
+                if (j.fitted)
+                    names << QString::fromLatin1(j.name.data(), qsizetype(j.name.size()));
+            return names.join(QLatin1Char(' '));
+        };
+        QCOMPARE(fitted(headerJumpers(choices)), header);
+        QCOMPARE(fitted(columnJumpers(choices)), column);
     }
 };
 

@@ -84,6 +84,7 @@ void CardWriter::writeNextByte()
         fail(error);
         return;
     }
+    emit progress(static_cast<int>(m_next), static_cast<int>(m_bytes.size()));
     // The wait is a timer, so pending events are served at least once before the next byte.
     m_timer.start(static_cast<int>(kWaitMs) + 1);
 }

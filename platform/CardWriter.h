@@ -32,6 +32,8 @@ public:
     bool writing() const { return m_writing; }
 
 signals:
+    // One more byte went out: `written` of `total` (an index byte and a data byte per register).
+    void progress(int written, int total);
     // The last byte is written and its wait is over.
     void finished();
     // The sequence ended early; why is a phrase such as "this machine gives no access to I/O ports".
