@@ -1,6 +1,6 @@
 // Feeds every file of a fuzz corpus folder to the same entry its libFuzzer target uses, so the
 // ordinary build catches regressions on the committed inputs without clang.
-//   fuzz_replay <hex|rtf|jpeg|portio> <corpus folder>
+//   fuzz_replay <hex|rtf|jpeg|portio|config> <corpus folder>
 
 #include "FuzzEntries.h"
 
@@ -23,6 +23,7 @@ const std::map<std::string, Entry> kEntries = {
     {"rtf", FuzzEntries::rtf},
     {"jpeg", FuzzEntries::jpeg},
     {"portio", FuzzEntries::portio},
+    {"config", FuzzEntries::config},
 };
 
 } // namespace
@@ -30,7 +31,7 @@ const std::map<std::string, Entry> kEntries = {
 int main(int argc, char** argv)
 {
     if (argc != 3 || kEntries.count(argv[1]) == 0) {
-        std::fprintf(stderr, "usage: %s <hex|rtf|jpeg|portio> <corpus folder>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <hex|rtf|jpeg|portio|config> <corpus folder>\n", argv[0]);
         return 2;
     }
     const Entry entry = kEntries.at(argv[1]);

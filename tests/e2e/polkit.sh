@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The whole chain as root: a private system bus and polkitd started here, the helper's policy
 # where polkitd reads it, and the program's helper backend running the real pkexec to the
-# helper on its simulated card (a wrapper adds --simulate; no port is ever written). Exits 77
-# (skipped) with the reason when the machine cannot host the chain.
+# helper on its simulated card (a wrapper adds --simulate; no port is ever written). Then
+# setup-card through the same chain from a terminal: as root it writes, as an ordinary user its
+# own text agent asks for the password on that terminal. Exits 77 (skipped) with the reason when
+# the machine cannot host the chain.
 SETUP=$1
 OUT=$2
 set -u
@@ -120,4 +122,74 @@ if printf '%s' "$screen" | grep -qiE 'password|authenticat'; then
 fi
 [ "$(cat "$USERDIR/no-agent.status")" = 0 ] || { echo "polkit: the no-agent answer was wrong"; exit 1; }
 grep -q '^PASS.*throughRealPkexecWithoutAgent' "$USERDIR/no-agent.log" || { echo "polkit: the no-agent case was not run"; exit 1; }
+
+# setup-card: pkexec runs the helper at its installed place, where a wrapper stands for the test.
+INSTALLED=${SETUP_PORTIO_POLKIT_INSTALLED_HELPER:-}
+# An ordinary user must be able to run it: a copy beside the other test binary.
+cp "$(cd "$(dirname "$SETUP")/../setup-card" && pwd)/setup-card" "$WORK/setup-card"
+chmod 755 "$WORK/setup-card"
+CARD=$WORK/setup-card
+if [ -z "$INSTALLED" ] || [ -e "$INSTALLED" ]; then
+  echo "polkit: setup-card part SKIPPED: no free installed helper path (${INSTALLED:-unset})"
+  echo "polkit: passed"
+  exit 0
+fi
+command -v pkttyagent >/dev/null || skip "pkttyagent is not installed (Debian package polkitd)"
+mkdir -p "$(dirname "$INSTALLED")"
+cp "$WRAPPER" "$INSTALLED"
+chmod 755 "$INSTALLED"
+trap 'rm -f "$INSTALLED"; cleanup' EXIT
+sed "s|@SETUP_PORTIO_PATH@|$INSTALLED|" "$SRC/resources/org.trellis.setup.portio.policy.in" >"$POLICY"
+cat >"$USERDIR/stack.conf" <<'CONF'
+base=300
+port=A=3F8
+port=B=2F8
+port=C=3E8
+port=D=2E8
+port=E=100
+port=F=108
+port=G=110
+port=H=118
+irq=5
+rs422=C,D
+CONF
+chmod 644 "$USERDIR/stack.conf"
+# $1: who (root or nobody); the run's exit status lands in $USERDIR/card.status.
+card_in_tmux() {
+  rm -f "$USERDIR/card.status" "$REPORTS"
+  touch "$REPORTS" && chmod 666 "$REPORTS"
+  tmux kill-session -t setup-polkit 2>/dev/null
+  local run="SETUP_PORTIO=helper ASAN_OPTIONS=detect_leaks=0 $CARD write --config $USERDIR/stack.conf --yes; echo \$? >$USERDIR/card.status; sleep 600"
+  if [ "$1" = root ]; then
+    tmux new-session -d -s setup-polkit -x 200 -y 30 "cd $USERDIR; $run"
+  else
+    tmux new-session -d -s setup-polkit -x 200 -y 30 \
+      "setpriv --reuid=nobody --regid=nogroup --clear-groups sh -c 'cd $USERDIR; HOME=$USERDIR $run'"
+  fi
+}
+pane() { tmux capture-pane -p -J -t setup-polkit; }
+
+# As root: polkit lets root through without a password, pkexec runs the helper, ten registers.
+card_in_tmux root
+for _ in $(seq 300); do [ -e "$USERDIR/card.status" ] && break; sleep 0.1; done
+pane >"$OUT/card-root.screen"
+[ "$(cat "$USERDIR/card.status" 2>/dev/null)" = 0 ] || { echo "polkit: setup-card as root failed:"; cat "$OUT/card-root.screen"; exit 1; }
+count=$(grep -c '^wrote 0x30[12] ' "$REPORTS")
+[ "$count" -eq 20 ] || { echo "polkit: setup-card's helper reported $count writes, expected 20"; exit 1; }
+grep -q 'The resources have been written to the card.' "$OUT/card-root.screen" || { echo "polkit: no closing text"; exit 1; }
+
+# As an ordinary user: setup-card's own agent asks for the administrator's password on this
+# terminal; a wrong one is refused, nothing is written and setup-card says so with exit 3.
+card_in_tmux nobody
+asked=
+for _ in $(seq 300); do pane | grep -q 'Password:' && { asked=1; break; }; sleep 0.1; done
+pane >"$OUT/card-user.screen"
+[ -n "$asked" ] || { echo "polkit: setup-card's agent asked no password on the terminal:"; cat "$OUT/card-user.screen"; exit 1; }
+grep -q 'org.trellis.setup.portio' "$OUT/card-user.screen" || { echo "polkit: the prompt does not name the action"; exit 1; }
+tmux send-keys -t setup-polkit 'not-the-password' Enter
+for _ in $(seq 300); do [ -e "$USERDIR/card.status" ] && break; sleep 0.1; done
+pane >"$OUT/card-user.screen"
+[ "$(cat "$USERDIR/card.status" 2>/dev/null)" = 3 ] || { echo "polkit: setup-card with a wrong password did not exit 3:"; cat "$OUT/card-user.screen"; exit 1; }
+grep -q 'The port resources were not written to the card: ' "$OUT/card-user.screen" || { echo "polkit: no honest error"; cat "$OUT/card-user.screen"; exit 1; }
+[ "$(grep -c '^wrote ' "$REPORTS")" -eq 0 ] || { echo "polkit: the card was written without authorization"; exit 1; }
 echo "polkit: passed"

@@ -1,0 +1,70 @@
+#pragma once
+// setup-card's command line and configuration file, read into a request: plain C++, so that the
+// readers can be tested and fuzzed alone. Nothing here touches the card.
+
+#include "Jumpers.h"
+#include "PortResources.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace CardCli {
+
+// Exit status: printed or written; a check refused the choices; bad input; the card was not
+// written (declined, no terminal to ask on, no port access, authorization refused, helper failed).
+inline constexpr int kExitDone = 0;
+inline constexpr int kExitRefused = 1;
+inline constexpr int kExitUsage = 2;
+inline constexpr int kExitNotWritten = 3;
+
+enum class Format { Text, Json };
+
+// setup-card jumpers: the window's choices.
+struct JumpersRequest {
+    std::string baseText = "300"; // as typed, for the "Actual:" feedback
+    Card::Choices choices;
+    Format format = Format::Text;
+};
+
+// setup-card write: what the second stage of "Port Resources" holds.
+struct WriteRequest {
+    std::string baseText;
+    std::uint32_t base = 0;
+    bool baseGiven = false;
+    std::array<std::optional<int>, Card::kPortCount> ports{}; // each port's address
+    std::optional<std::string> irq;                           // the IRQ list's item ("5", "A", ...)
+    std::array<bool, Card::kPortCount> rs422{};               // the "Ports using RS-422" boxes
+    bool yes = false;
+};
+
+struct Command {
+    enum class Kind { Help, Version, Jumpers, Write };
+    Kind kind = Kind::Help;
+    JumpersRequest jumpers;
+    WriteRequest write;
+};
+
+// Bad input: what was wrong, naming the option (or file and line) and what was expected.
+struct UsageError {
+    std::string message;
+};
+
+// Reads a file for --config: its text, or nothing with `error` saying why.
+using FileReader = std::optional<std::string> (*)(const std::string& path, std::string& error);
+
+// args: the arguments after the program's name.
+std::variant<Command, UsageError> parseCommandLine(const std::vector<std::string>& args, FileReader readFile);
+
+// Applies a configuration file's lines ("key=value"; blank lines and lines starting with '#' are
+// skipped) to `request`. `name` names the file in messages.
+std::optional<UsageError> applyConfig(std::string_view text, std::string_view name, WriteRequest& request);
+
+// The IRQ list's items, as the window's IRQ list shows them.
+inline constexpr std::array<std::string_view, 10> kIrqItems = {"2", "3", "4", "5", "6", "7", "A", "B", "C", "F"};
+
+} // namespace CardCli
