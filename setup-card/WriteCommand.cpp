@@ -9,6 +9,8 @@
 #include <QEventLoop>
 #include <QList>
 
+#include <unistd.h>
+
 namespace CardCli {
 
 namespace {
@@ -105,6 +107,11 @@ int runWrite(const WriteRequest& request, Terminal& terminal, const AgentStarter
     if (status != kExitDone) {
         if (progress)
             terminal.out("\n");
+        // An ordinary user without the helper: the machine may well give root its ports.
+        if (failure == noPortAccessReason().toStdString() && geteuid() != 0 &&
+            !PortIO::backend().asksForAuthentication())
+            failure += ", not to this user; run it as root (sudo setup-card ...), or install setup-portio, the "
+                       "helper through which an ordinary user writes the card";
         terminal.err(notWritten(failure));
         return status;
     }

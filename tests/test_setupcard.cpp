@@ -13,8 +13,11 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -27,7 +30,8 @@ struct Run {
 };
 
 // Runs the binary on the simulated card (or with `environment` added), input on its standard input.
-Run runCard(const QStringList& args, const QStringList& environment = {}, const QByteArray& input = {})
+Run runCard(const QStringList& args, const QStringList& environment = {}, const QByteArray& input = {},
+            const QString& program = QStringLiteral(SETUP_CARD_BINARY))
 {
     static QTemporaryDir dir;
     const QString log = dir.filePath(QStringLiteral("card.log"));
@@ -39,7 +43,7 @@ Run runCard(const QStringList& args, const QStringList& environment = {}, const 
     for (const QString& entry : environment)
         env.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral(SETUP_CARD_BINARY), args);
+    process.start(program, args);
     process.write(input);
     process.closeWriteChannel();
     Run run;
@@ -95,6 +99,7 @@ private slots:
     void writesTheRegistersWithTheirWaits();
     void throughTheHelper();
     void questionsWithoutATerminal();
+    void ordinaryUserWithoutTheHelper();
     void jumpersAgreeWithTheWindow_data();
     void jumpersAgreeWithTheWindow();
     void writesAgreeWithTheWindow_data();
@@ -300,6 +305,34 @@ void TestSetupCard::questionsWithoutATerminal()
     QVERIFY2(helper.err.contains(QStringLiteral("the password must be asked on a terminal, and there is none; run "
                                                 "it as root (sudo setup-card ...)")),
              qPrintable(helper.err));
+}
+
+void TestSetupCard::ordinaryUserWithoutTheHelper()
+{
+    if (geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+        QSKIP("needs root and setpriv, to run setup-card as an ordinary user");
+    // No port access and no helper: the user is told how the card can be written after all.
+    QTemporaryDir dir;
+    QVERIFY(QFile::copy(QStringLiteral(SETUP_CARD_BINARY), dir.filePath(QStringLiteral("setup-card"))));
+    const QString conf = dir.filePath(QStringLiteral("stack.conf"));
+    QFile file(conf);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(kStack);
+    file.close();
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                          QFileDevice::ReadOther | QFileDevice::ExeOther);
+    QFile::setPermissions(conf, QFileDevice::ReadOwner | QFileDevice::ReadOther);
+    QFile::setPermissions(dir.filePath(QStringLiteral("setup-card")),
+                          QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                              QFileDevice::ExeOther);
+    const Run run = runCard({"--reuid=nobody", "--regid=nogroup", "--clear-groups",
+                             dir.filePath(QStringLiteral("setup-card")), "write", "--config", conf, "--yes"},
+                            {QStringLiteral("SETUP_PORTIO=absent"), QStringLiteral("ASAN_OPTIONS=detect_leaks=0")},
+                            {}, QStringLiteral("setpriv"));
+    QCOMPARE(run.status, 3);
+    QVERIFY2(run.err.contains(QStringLiteral("this machine gives no access to I/O ports, not to this user; run it "
+                                             "as root (sudo setup-card ...), or install setup-portio")),
+             qPrintable(run.err));
 }
 
 void TestSetupCard::jumpersAgreeWithTheWindow_data()
