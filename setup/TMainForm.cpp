@@ -34,9 +34,30 @@
 #include <algorithm>
 #include <utility>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr std::uint16_t kDriverProbePort = 0x61;
+
+// Said at start-up when the card's ports cannot be reached: what is missing on this system.
+QString noPortAccessWarning()
+{
+#ifdef Q_OS_LINUX
+    if (geteuid() == 0)
+        return QStringLiteral("This machine gives the setup program no access to the card's I/O ports, even "
+                              "as root: a virtual machine, a container or a kernel in lockdown (Secure Boot) "
+                              "gives none. Run it on the machine the card is in, with the kernel's lockdown "
+                              "off.");
+    return QStringLiteral("This machine gives the setup program no access to the card's I/O ports: it is not "
+                          "running as root, and the port helper setup-portio with its polkit policy is not "
+                          "installed. Install setup with its helper and policy (see \"Using a real card on "
+                          "Linux\" in the README), or start it as root.");
+#else
+    return QStringLiteral("KELDONT.SYS not detected. Please copy KELDONT.SYS into [NT]/system32/drivers and "
+                          "re-run this setup program.");
+#endif
+}
 // Where the form was drawn; the form file keeps only its size.
 constexpr QPoint kDesignPosition(194, 91);
 
@@ -214,8 +235,7 @@ void TMainForm::FormCreate()
     if (InPortB(kDriverProbePort) == kDriverAbsent) {
         MessageRequest request;
         request.caption = QStringLiteral("Warning");
-        request.text = QStringLiteral("KELDONT.SYS not detected. Please copy KELDONT.SYS into "
-                                      "[NT]/system32/drivers and re-run this setup program.");
+        request.text = noPortAccessWarning();
         request.buttons = MsgButton::Ok | MsgButton::Cancel;
         request.icon = MsgIcon::None;
         messageBox(request); // either answer goes on the same way

@@ -28,6 +28,8 @@
 #include <QTimer>
 #include <functional>
 
+#include <unistd.h>
+
 namespace {
 
 // Answers a fixed value for every read and records nothing else.
@@ -417,9 +419,19 @@ void TestMainFormStart::driverProbe()
         return;
     const MessageRequest& box = h.messages.shown.first();
     QCOMPARE(box.caption, QStringLiteral("Warning"));
-    QCOMPARE(box.text,
-             QStringLiteral("KELDONT.SYS not detected. Please copy KELDONT.SYS into [NT]/system32/drivers "
-                            "and re-run this setup program."));
+    // A Linux user is told what this machine lacks, never to copy a Windows driver.
+    if (geteuid() == 0)
+        QCOMPARE(box.text, QStringLiteral("This machine gives the setup program no access to the card's I/O "
+                                          "ports, even as root: a virtual machine, a container or a kernel in "
+                                          "lockdown (Secure Boot) gives none. Run it on the machine the card is "
+                                          "in, with the kernel's lockdown off."));
+    else
+        QCOMPARE(box.text, QStringLiteral("This machine gives the setup program no access to the card's I/O "
+                                          "ports: it is not running as root, and the port helper setup-portio "
+                                          "with its polkit policy is not installed. Install setup with its helper "
+                                          "and policy (see \"Using a real card on Linux\" in the README), or "
+                                          "start it as root."));
+    QVERIFY(!box.text.contains(QStringLiteral(".SYS")));
     QCOMPARE(box.buttons, MsgButton::Ok | MsgButton::Cancel);
     QCOMPARE(box.icon, MsgIcon::None);
     QVERIFY(box.owner.isNull());
