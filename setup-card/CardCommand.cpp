@@ -239,6 +239,13 @@ std::optional<UsageError> applyWriteSetting(const std::string& key, const std::s
     }
     if (key == "port")
         return readPort(key, value, request);
+    if (key == "clock") {
+        const auto picked = oneOf(key, value, std::array<std::string_view, 2>{"x1", "x8"});
+        if (const auto* error = std::get_if<UsageError>(&picked))
+            return *error;
+        request.clockX8 = std::get<std::size_t>(picked) == 1;
+        return std::nullopt;
+    }
     if (key == "irq") {
         if (request.irq)
             return UsageError{key + ": given twice"};
@@ -247,10 +254,14 @@ std::optional<UsageError> applyWriteSetting(const std::string& key, const std::s
     return readRs422(key, value, request);
 }
 
-std::optional<UsageError> parseWrite(Arguments& in, WriteRequest& request, FileReader readFile)
+// write, or linux-config when `linuxConfig` is given: its clock and action options too, and no base
+// needed.
+std::optional<UsageError> parseWrite(Arguments& in, WriteRequest& request, FileReader readFile,
+                                     LinuxRequest* linuxConfig = nullptr)
 {
     std::optional<std::string> config;
     bool choicesGiven = false;
+    const std::string command = linuxConfig ? "linux-config" : "write";
     while (in.next < in.args.size()) {
         std::string option = in.args[in.next++];
         std::optional<std::string> inline_;
@@ -264,9 +275,19 @@ std::optional<UsageError> parseWrite(Arguments& in, WriteRequest& request, FileR
             request.yes = true;
             continue;
         }
-        static const std::array<std::string, 5> kWithValue = {"--base", "--port", "--irq", "--rs422", "--config"};
+        if (linuxConfig && (option == "--apply" || option == "--remove")) {
+            if (inline_)
+                return UsageError{option + ": takes no value"};
+            const auto action = option == "--apply" ? LinuxRequest::Action::Apply : LinuxRequest::Action::Remove;
+            if (linuxConfig->action != LinuxRequest::Action::Show && linuxConfig->action != action)
+                return UsageError{option + ": --apply and --remove exclude each other"};
+            linuxConfig->action = action;
+            continue;
+        }
+        static const std::array<std::string, 6> kWithValue = {"--base",  "--port",   "--irq",
+                                                              "--rs422", "--config", "--clock"};
         if (std::find(kWithValue.begin(), kWithValue.end(), option) == kWithValue.end())
-            return UsageError{"unknown option " + quoted(option) + " for write"};
+            return UsageError{"unknown option " + quoted(option) + " for " + command};
         auto got = in.value(option, inline_);
         if (auto* error = std::get_if<UsageError>(&got))
             return *error;
@@ -277,6 +298,7 @@ std::optional<UsageError> parseWrite(Arguments& in, WriteRequest& request, FileR
             config = value;
             continue;
         }
+
         choicesGiven = true;
         if (auto error = applyWriteSetting(option.substr(2), value, request)) {
             if (error->message.rfind(option.substr(2) + ":", 0) == 0)
@@ -294,7 +316,8 @@ std::optional<UsageError> parseWrite(Arguments& in, WriteRequest& request, FileR
         if (auto error = applyConfig(*text, *config, request))
             return error;
     }
-    if (!request.baseGiven)
+    // Only the removal of the Linux configuration needs no choices; the Linux driver needs no base.
+    if (!request.baseGiven && !linuxConfig)
         return UsageError{"write: the control base address is missing (--base HEX)"};
     return std::nullopt;
 }
@@ -318,8 +341,8 @@ std::optional<UsageError> applyConfig(std::string_view text, std::string_view na
             return UsageError{where + quoted(line) + " is not a setting (expected KEY=VALUE)"};
         const std::string key = lower(trimmed(line.substr(0, equals)));
         const std::string value(trimmed(line.substr(equals + 1)));
-        if (key != "base" && key != "port" && key != "irq" && key != "rs422")
-            return UsageError{where + "unknown key " + quoted(key) + " (expected base, port, irq or rs422)"};
+        if (key != "base" && key != "port" && key != "irq" && key != "rs422" && key != "clock")
+            return UsageError{where + "unknown key " + quoted(key) + " (expected base, port, irq, rs422 or clock)"};
         if (auto error = applyWriteSetting(key, value, request))
             return UsageError{where + error->message};
     }
@@ -340,7 +363,7 @@ std::variant<Command, UsageError> parseCommandLine(const std::vector<std::string
         }
     }
     if (args.empty())
-        return UsageError{"a command is missing (jumpers or write)"};
+        return UsageError{"a command is missing (jumpers, write or linux-config)"};
     Arguments in{args, 1};
     if (args.front() == "jumpers") {
         command.kind = Command::Kind::Jumpers;
@@ -354,7 +377,13 @@ std::variant<Command, UsageError> parseCommandLine(const std::vector<std::string
             return *error;
         return command;
     }
-    return UsageError{"unknown command " + quoted(args.front()) + " (expected jumpers or write)"};
+    if (args.front() == "linux-config") {
+        command.kind = Command::Kind::LinuxConfig;
+        if (auto error = parseWrite(in, command.linuxConfig.ports, readFile, &command.linuxConfig))
+            return *error;
+        return command;
+    }
+    return UsageError{"unknown command " + quoted(args.front()) + " (expected jumpers, write or linux-config)"};
 }
 
 } // namespace CardCli

@@ -34,6 +34,7 @@ struct JumpersRequest {
 // setup-card write: what the second stage of "Port Resources" holds.
 struct WriteRequest {
     std::string baseText;
+    bool clockX8 = false; // the clock jumper, for the Linux driver's baud base
     std::uint32_t base = 0;
     bool baseGiven = false;
     std::array<std::optional<int>, Card::kPortCount> ports{}; // each port's address
@@ -42,11 +43,18 @@ struct WriteRequest {
     bool yes = false;
 };
 
+// setup-card linux-config: the same choices, the baud clock, and what to do with them.
+struct LinuxRequest {
+    WriteRequest ports;
+    enum class Action { Show, Apply, Remove } action = Action::Show;
+};
+
 struct Command {
-    enum class Kind { Help, Version, Jumpers, Write };
+    enum class Kind { Help, Version, Jumpers, Write, LinuxConfig };
     Kind kind = Kind::Help;
     JumpersRequest jumpers;
     WriteRequest write;
+    LinuxRequest linuxConfig;
 };
 
 // Bad input: what was wrong, naming the option (or file and line) and what was expected.

@@ -2,12 +2,14 @@
 
 #include "CardCommand.h"
 #include "JumperReport.h"
+#include "LinuxConfig.h"
 #include "TtyAgent.h"
 #include "WriteCommand.h"
 
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -20,6 +22,8 @@ namespace {
 const char* const kHelp =
     R"(Usage: setup-card jumpers [OPTION]...
        setup-card write (--config FILE | --base HEX --port L=HEX... --irq IRQ [--rs422 L,...]) [--yes]
+       setup-card linux-config (--config FILE | --port L=HEX... --irq IRQ [--clock x1|x8]) [--apply]
+       setup-card linux-config --remove
 Show how to jumper the TRELLIS-A / TRELLIS-B serial card, or write its port resources,
 with the rules and words of the setup window.
 
@@ -40,11 +44,20 @@ write: writes each port's I/O address and the shared IRQ into the card's control
   --port L=HEX        port L (A to H) at address HEX (100 to 3F8, a multiple of 8); every port
   --irq IRQ           the IRQ all ports share: 2, 3, 4, 5, 6, 7, A, B, C or F
   --rs422 L,...       the ports that use RS-422 (their RTS is locked)
+  --clock CLOCK       the baud clock jumper, x1 or x8 (default x1), for the Linux driver
   --config FILE       the same choices from a file of KEY=VALUE lines: base=HEX, port=L=HEX
-                      (one line per port), irq=IRQ, rs422=L,...; '#' starts a comment line
+                      (one line per port), irq=IRQ, rs422=L,..., clock=x1|x8; '#' starts a
+                      comment line
   -y, --yes           write without asking first
 As root the card's ports are written directly; otherwise through the setup-portio helper,
-after polkit asks for the password on this terminal.
+after polkit asks for the password on this terminal. After the write it shows what the Linux
+serial driver must be told (see linux-config).
+
+linux-config: shows, for the same choices as write, which ttyS device each port becomes (address,
+IRQ, UART, baud base by the clock), any kernel parameter still needed, and the block of
+/etc/serial.conf that Debian's setserial applies at every boot.
+  --apply             write that block into /etc/serial.conf (as root), replacing an earlier one
+  --remove            take the block out of /etc/serial.conf again (as root)
 
   -h, --help          show this help and exit
       --version       show the version and exit
@@ -77,6 +90,13 @@ public:
         return answer == "y" || answer == "yes";
     }
 };
+
+// The system's root; the tests point it at a tree of their own.
+std::string systemRoot()
+{
+    const char* root = std::getenv("SETUP_SERIAL_ROOT");
+    return root && *root ? root : "";
+}
 
 std::optional<std::string> readFile(const std::string& path, std::string& error)
 {
@@ -120,10 +140,19 @@ int main(int argc, char* argv[])
         std::fputs(text.c_str(), stdout);
         return CardCli::kExitDone;
     }
+    case CardCli::Command::Kind::LinuxConfig: {
+        ProcessTerminal terminal;
+        return CardCli::runLinuxConfig(command.linuxConfig, terminal, systemRoot());
+    }
     case CardCli::Command::Kind::Write:
         break;
     }
     QCoreApplication app(argc, argv);
     ProcessTerminal terminal;
-    return CardCli::runWrite(command.write, terminal, CardCli::TtyAgent::start);
+    const int status = CardCli::runWrite(command.write, terminal, CardCli::TtyAgent::start);
+    // What the Linux driver must be told of the ports just written.
+    if (status == CardCli::kExitDone)
+        terminal.out("\n" + CardCli::linuxReport(CardCli::linuxPlan(command.write, systemRoot())) +
+                     "Write it with: sudo setup-card linux-config (the same choices) --apply\n");
+    return status;
 }

@@ -1,18 +1,22 @@
 // The card's rules without any window: which control base the card can have, the port resources'
-// checks in their order, the ten register values, the plan of byte writes, and every jumper for a
-// set of choices.
+// checks in their order, the ten register values, the plan of byte writes, every jumper for a
+// set of choices, and what the Linux serial driver is told of the ports.
 
 #include "ControlBase.h"
 #include "Jumpers.h"
+#include "LinuxSerial.h"
 #include "PortResources.h"
 
 #include <QStringList>
 #include <QTest>
 
+#include "HexText.h"
+
 using namespace Card;
 
 Q_DECLARE_METATYPE(Card::BaseProblem)
 Q_DECLARE_METATYPE(Card::PortKey)
+Q_DECLARE_METATYPE(std::vector<Card::TtyDevice>)
 
 namespace {
 
@@ -192,6 +196,108 @@ private slots:
         QVERIFY(Card::writePlan(static_cast<std::uint16_t>(base), registers) == expected);
     }
 
+
+    // Devices as "ttyS<n>" rows: what the driver has, and what each port becomes.
+    void serialPlan_data()
+    {
+        QTest::addColumn<QList<int>>("bases");
+        QTest::addColumn<QString>("irq");
+        QTest::addColumn<bool>("clockX8");
+        QTest::addColumn<std::vector<TtyDevice>>("devices");
+        QTest::addColumn<int>("nrUarts");
+        QTest::addColumn<QString>("rows"); // "ttyS4 300 5 115200" per port, '|' between
+        QTest::addColumn<QString>("parameter");
+
+        const QList<int> high = {0x300, 0x308, 0x310, 0x318, 0x320, 0x328, 0x330, 0x338};
+        const std::vector<TtyDevice> legacy = {{0, 0x3F8, 4}, {1, 0x2F8, 3}, {2, 0x3E8, 4}, {3, 0x2E8, 3}};
+        QTest::newRow("legacy ports kept, X1, too few devices")
+            << high << "5" << false << legacy << 4
+            << "ttyS4 300 5 115200|ttyS5 308 5 115200|ttyS6 310 5 115200|ttyS7 318 5 115200|"
+               "ttyS8 320 5 115200|ttyS9 328 5 115200|ttyS10 330 5 115200|ttyS11 338 5 115200"
+            << "8250.nr_uarts=12";
+        QTest::newRow("X8 clock, enough devices, IRQ A")
+            << high << "A" << true << legacy << 12
+            << "ttyS4 300 10 921600|ttyS5 308 10 921600|ttyS6 310 10 921600|ttyS7 318 10 921600|"
+               "ttyS8 320 10 921600|ttyS9 328 10 921600|ttyS10 330 10 921600|ttyS11 338 10 921600"
+            << "";
+        QTest::newRow("IRQ 2 is Linux's 9; ports at the ends of the range reuse the driver's devices")
+            << QList<int>{0x100, 0x3F8, 0x2F8, 0x108, 0x110, 0x118, 0x120, 0x128} << "2" << false << legacy << 4
+            << "ttyS4 100 9 115200|ttyS0 3F8 9 115200|ttyS1 2F8 9 115200|ttyS5 108 9 115200|"
+               "ttyS6 110 9 115200|ttyS7 118 9 115200|ttyS8 120 9 115200|ttyS9 128 9 115200"
+            << "8250.nr_uarts=10";
+        QTest::newRow("devices without a port are taken first")
+            << high << "F" << false << std::vector<TtyDevice>{{0, 0x3F8, 4}, {1, 0, 0}, {2, 0, 0}, {3, 0x2E8, 3}} << 32
+            << "ttyS1 300 15 115200|ttyS2 308 15 115200|ttyS4 310 15 115200|ttyS5 318 15 115200|"
+               "ttyS6 320 15 115200|ttyS7 328 15 115200|ttyS8 330 15 115200|ttyS9 338 15 115200"
+            << "";
+        QTest::newRow("no driver devices at all")
+            << high << "3" << false << std::vector<TtyDevice>{} << 0
+            << "ttyS0 300 3 115200|ttyS1 308 3 115200|ttyS2 310 3 115200|ttyS3 318 3 115200|"
+               "ttyS4 320 3 115200|ttyS5 328 3 115200|ttyS6 330 3 115200|ttyS7 338 3 115200"
+            << "8250.nr_uarts=8";
+    }
+    void serialPlan()
+    {
+        QFETCH(QList<int>, bases);
+        QFETCH(QString, irq);
+        QFETCH(bool, clockX8);
+        QFETCH(std::vector<TtyDevice>, devices);
+        QFETCH(int, nrUarts);
+        QFETCH(QString, rows);
+        QFETCH(QString, parameter);
+        std::array<int, kPortCount> portBases{};
+        std::copy(bases.begin(), bases.end(), portBases.begin());
+        const SerialPlan plan = Card::serialPlan(portBases, irq.toStdString(), clockX8, devices, nrUarts);
+        QStringList got;
+        for (const SerialPort& port : plan.ports)
+            got << QStringLiteral("ttyS%1 %2 %3 %4")
+                       .arg(port.tty)
+                       .arg(QString::fromStdString(writeHex(port.address)))
+                       .arg(port.irq)
+                       .arg(port.baudBase);
+        QCOMPARE(got.join(QLatin1Char('|')), rows);
+        QCOMPARE(QString::fromStdString(plan.kernelParameter), parameter);
+    }
+
+    void linuxIrqs()
+    {
+        const QList<std::pair<const char*, int>> items = {{"2", 9},  {"3", 3},  {"4", 4},  {"5", 5},  {"6", 6},
+                                                          {"7", 7},  {"A", 10}, {"B", 11}, {"C", 12}, {"F", 15}};
+        for (const auto& [item, irq] : items)
+            QCOMPARE(linuxIrq(item).value_or(-1), irq);
+        for (const char* other : {"", "1", "8", "9", "D", "a", "10"})
+            QVERIFY2(!linuxIrq(other), other);
+    }
+
+    void serialConfBlock()
+    {
+        std::array<int, kPortCount> bases{0x300, 0x308, 0x310, 0x318, 0x320, 0x328, 0x330, 0x338};
+        const SerialPlan plan = Card::serialPlan(bases, "5", true, {}, 12);
+        const std::string block = Card::serialConfBlock(plan);
+        QVERIFY(block.rfind(std::string(kBlockBegin) + "\n/dev/ttyS0 port 0x300 irq 5 uart 16550A baud_base 921600\n", 0) == 0);
+        QVERIFY(block.size() > kBlockEnd.size() && block.substr(block.size() - kBlockEnd.size() - 1) == std::string(kBlockEnd) + "\n");
+
+        const std::string admin = "# the administrator's\n/dev/ttyS0 uart 16550A port 0x3f8 irq 4\n";
+        const std::string with = withSerialConfBlock(admin, block);
+        QCOMPARE(QString::fromStdString(with), QString::fromStdString(admin + block));
+        QVERIFY(hasSerialConfBlock(with));
+        // A second run replaces the block where it stands, lines after it stay after it.
+        const std::string later = with + "/dev/ttyS1 port 0x2f8 irq 3\n";
+        const std::string other = Card::serialConfBlock(Card::serialPlan(bases, "3", false, {}, 12));
+        QCOMPARE(QString::fromStdString(withSerialConfBlock(later, other)),
+                 QString::fromStdString(admin + other + "/dev/ttyS1 port 0x2f8 irq 3\n"));
+        // Removal gives the file back as it was.
+        QCOMPARE(QString::fromStdString(withoutSerialConfBlock(later)),
+                 QString::fromStdString(admin + "/dev/ttyS1 port 0x2f8 irq 3\n"));
+        QCOMPARE(QString::fromStdString(withoutSerialConfBlock(admin)), QString::fromStdString(admin));
+        // A begin mark without its end is not ours to take out.
+        const std::string broken = admin + std::string(kBlockBegin) + "\n/dev/ttyS4 port 0x300\n";
+        QVERIFY(!hasSerialConfBlock(broken));
+        QCOMPARE(QString::fromStdString(withoutSerialConfBlock(broken)), QString::fromStdString(broken));
+        // Appended to a last line without its newline.
+        QCOMPARE(QString::fromStdString(withSerialConfBlock("# x", block)), QString::fromStdString("# x\n" + block));
+        QCOMPARE(setserialCommands(plan).front(), std::string("setserial /dev/ttyS0 port 0x300 irq 5 uart 16550A baud_base 921600"));
+    }
 
     // Fitted jumpers as a string of the blocks' names, in the popups' order: "A4 A5 ..".
     void jumpers_data()

@@ -8,7 +8,9 @@
 #include "TUpDown.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -17,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -100,6 +103,10 @@ private slots:
     void throughTheHelper();
     void questionsWithoutATerminal();
     void ordinaryUserWithoutTheHelper();
+    void linuxConfiguration_data();
+    void linuxConfiguration();
+    void linuxBlockWrittenReplacedAndRemoved();
+    void writeShowsTheLinuxRows();
     void jumpersAgreeWithTheWindow_data();
     void jumpersAgreeWithTheWindow();
     void writesAgreeWithTheWindow_data();
@@ -119,9 +126,9 @@ void TestSetupCard::commandLines_data()
     QTest::newRow("help after a command") << QStringList{"write", "-h"} << 0 << "Usage: setup-card jumpers" << ""
                                           << false;
     QTest::newRow("version") << QStringList{"--version"} << 0 << "setup-card 1." << "" << false;
-    QTest::newRow("no command") << QStringList{} << 2 << "" << "a command is missing (jumpers or write)" << false;
+    QTest::newRow("no command") << QStringList{} << 2 << "" << "a command is missing (jumpers, write or linux-config)" << false;
     QTest::newRow("unknown command") << QStringList{"program"} << 2 << ""
-                                     << "unknown command \"program\" (expected jumpers or write)" << false;
+                                     << "unknown command \"program\" (expected jumpers, write or linux-config)" << false;
     QTest::newRow("defaults") << QStringList{"jumpers"} << 0
                               << "  A4 fitted  A5 fitted  A6 fitted  A7 fitted  A8 open  A9 open  DF open  X8 open\n"
                               << "" << false;
@@ -219,7 +226,7 @@ void TestSetupCard::configFiles_data()
                       "port=F=108\nport=G=110\nport=H=118\nIRQ= a")
         << 0 << "";
     QTest::newRow("unknown key") << QByteArray("base=300\nspeed=9600\n") << 2
-                                 << ":2: unknown key \"speed\" (expected base, port, irq or rs422)";
+                                 << ":2: unknown key \"speed\" (expected base, port, irq, rs422 or clock)";
     QTest::newRow("line without =") << QByteArray("base=300\n\nport A 3F8\n") << 2
                                     << ":3: \"port A 3F8\" is not a setting (expected KEY=VALUE)";
     QTest::newRow("same port twice") << QByteArray("base=300\nport=A=3F8\nport=a=2F8\n") << 2
@@ -333,6 +340,162 @@ void TestSetupCard::ordinaryUserWithoutTheHelper()
     QVERIFY2(run.err.contains(QStringLiteral("this machine gives no access to I/O ports, not to this user; run it "
                                              "as root (sudo setup-card ...), or install setup-portio")),
              qPrintable(run.err));
+}
+
+namespace {
+
+// A system root of its own: the 8250 driver's devices (number, port, IRQ), its device count and
+// an /etc/serial.conf with the administrator's line.
+struct FakeSystem {
+    QTemporaryDir dir;
+    explicit FakeSystem(const QList<std::tuple<int, int, int>>& devices, int nrUarts)
+    {
+        for (const auto& [index, port, irq] : devices) {
+            const QString tty = dir.filePath(QStringLiteral("sys/class/tty/ttyS%1").arg(index));
+            QDir().mkpath(tty);
+            put(tty + QStringLiteral("/port"), "0x" + QByteArray::number(port, 16).toUpper() + "\n");
+            put(tty + QStringLiteral("/irq"), QByteArray::number(irq) + "\n");
+        }
+        QDir().mkpath(dir.filePath(QStringLiteral("sys/module/8250/parameters")));
+        put(dir.filePath(QStringLiteral("sys/module/8250/parameters/nr_uarts")), QByteArray::number(nrUarts) + "\n");
+        QDir().mkpath(dir.filePath(QStringLiteral("etc")));
+        put(conf(), kAdmin);
+    }
+    static void put(const QString& path, const QByteArray& text)
+    {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(text);
+    }
+    QString conf() const { return dir.filePath(QStringLiteral("etc/serial.conf")); }
+    QByteArray confText() const
+    {
+        QFile file(conf());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+    }
+    QString root() const { return QStringLiteral("SETUP_SERIAL_ROOT=") + dir.path(); }
+    static constexpr const char* kAdmin = "# kept by the administrator\n/dev/ttyS0 uart 16550A port 0x3f8 irq 4\n";
+};
+
+const QList<std::tuple<int, int, int>> kLegacy = {{0, 0x3F8, 4}, {1, 0x2F8, 3}, {2, 0x3E8, 4}, {3, 0x2E8, 3}};
+
+} // namespace
+
+void TestSetupCard::linuxConfiguration_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("nrUarts");
+    QTest::addColumn<QStringList>("rows"); // pieces of the output, in order
+    QTest::addColumn<bool>("parameterNeeded");
+
+    QTest::newRow("X1, IRQ 5, four legacy devices") << (kPortOptions + QStringList{"--irq", "5"}) << 4
+        << QStringList{"  A     /dev/ttyS0   3F8      5    16550A  115200  *",
+                       "  E     /dev/ttyS4   100      5    16550A  115200\n",
+                       "  * the device the driver already has at this address",
+                       "Add 8250.nr_uarts=8 to the GRUB_CMDLINE_LINUX line of /etc/default/grub, run update-grub",
+                       "/dev/ttyS0 port 0x3F8 irq 5 uart 16550A baud_base 115200",
+                       "/dev/ttyS7 port 0x118 irq 5 uart 16550A baud_base 115200"}
+        << true;
+    QTest::newRow("X8 and IRQ 2, which Linux calls 9") << (kPortOptions + QStringList{"--irq", "2", "--clock", "x8"})
+                                                       << 32
+        << QStringList{"  H     /dev/ttyS7   118      9    16550A  921600\n",
+                       "/dev/ttyS7 port 0x118 irq 9 uart 16550A baud_base 921600"}
+        << false;
+    QTest::newRow("a port outside the range is refused in the window's words")
+        << QStringList{"--port", "A=F8", "--irq", "5"} + kPortOptions.mid(2) << 4 << QStringList{} << false;
+}
+
+void TestSetupCard::linuxConfiguration()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, nrUarts);
+    QFETCH(QStringList, rows);
+    QFETCH(bool, parameterNeeded);
+    QList<std::tuple<int, int, int>> devices = kLegacy;
+    for (int i = 4; i < nrUarts && i < 12; ++i)
+        devices.append({i, 0, 0});
+    FakeSystem system(devices, nrUarts);
+    const Run run = runCard(QStringList{"linux-config"} + args, {system.root()});
+    if (rows.isEmpty()) {
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.err, QStringLiteral("setup-card: Error: base address for port A is invalid.\n"));
+        return;
+    }
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.err, QString());
+    qsizetype at = 0;
+    for (const QString& row : rows) {
+        const qsizetype found = run.out.indexOf(row, at);
+        QVERIFY2(found >= 0, qPrintable(row + QStringLiteral("\n") + run.out));
+        at = found;
+    }
+    QCOMPARE(run.out.contains(QStringLiteral("8250.nr_uarts=")), parameterNeeded);
+    QCOMPARE(system.confText(), QByteArray(FakeSystem::kAdmin)); // shown only
+}
+
+void TestSetupCard::linuxBlockWrittenReplacedAndRemoved()
+{
+    FakeSystem system(kLegacy, 12);
+    QFile::setPermissions(system.conf(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    const bool root = geteuid() == 0;
+    if (root)
+        QCOMPARE(::chown(system.conf().toLocal8Bit().constData(), 65534, 65534), 0);
+    const QStringList choices = kPortOptions + QStringList{"--irq", "5"};
+
+    const Run first = runCard(QStringList{"linux-config", "--apply"} + choices, {system.root()});
+    if (!root) {
+        QCOMPARE(first.status, 3);
+        QVERIFY(first.err.contains(QStringLiteral("needs root")));
+        return;
+    }
+    QCOMPARE(first.status, 0);
+    QByteArray text = system.confText();
+    QVERIFY2(text.startsWith(FakeSystem::kAdmin), text.constData());
+    QVERIFY(text.contains("# BEGIN TRELLIS card ports"));
+    QCOMPARE(text.count("/dev/ttyS"), 9);
+    QVERIFY(text.contains("/dev/ttyS0 port 0x3F8 irq 5 uart 16550A baud_base 115200\n"));
+    // Mode and owner kept.
+    QCOMPARE(QFileInfo(system.conf()).permissions() & 0x7777,
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser |
+                 QFileDevice::ReadGroup);
+    QCOMPARE(QFileInfo(system.conf()).ownerId(), 65534u);
+
+    // A line the administrator adds after the block stays; a second run replaces the block.
+    FakeSystem::put(system.conf(), text + "/dev/ttyS1 port 0x2f8 irq 3\n");
+    const Run second = runCard(QStringList{"linux-config", "--apply", "--clock", "x8", "--irq", "A"} + kPortOptions,
+                               {system.root()});
+    QCOMPARE(second.status, 0);
+    text = system.confText();
+    QCOMPARE(text.count("# BEGIN TRELLIS card ports"), 1);
+    QVERIFY(text.contains("/dev/ttyS0 port 0x3F8 irq 10 uart 16550A baud_base 921600\n"));
+    QVERIFY(!text.contains("baud_base 115200"));
+    QVERIFY(text.endsWith("# END TRELLIS card ports\n/dev/ttyS1 port 0x2f8 irq 3\n"));
+
+    // Removal leaves the administrator's lines as they were.
+    const Run removed = runCard({"linux-config", "--remove"}, {system.root()});
+    QCOMPARE(removed.status, 0);
+    QCOMPARE(system.confText(), QByteArray(FakeSystem::kAdmin) + "/dev/ttyS1 port 0x2f8 irq 3\n");
+    QCOMPARE(QFileInfo(system.conf()).ownerId(), 65534u);
+
+    // A file that held only the block goes with it: setserial then keeps its own configuration.
+    QFile::remove(system.conf());
+    QCOMPARE(runCard(QStringList{"linux-config", "--apply"} + choices, {system.root()}).status, 0);
+    QVERIFY(QFileInfo::exists(system.conf()));
+    QCOMPARE(runCard({"linux-config", "--remove"}, {system.root()}).status, 0);
+    QVERIFY(!QFileInfo::exists(system.conf()));
+}
+
+void TestSetupCard::writeShowsTheLinuxRows()
+{
+    FakeSystem system(kLegacy, 4);
+    const Run run = runCard({"write", "--config", writeFile(QStringLiteral("stack.conf"), kStack), "--yes"},
+                            {system.root()});
+    QCOMPARE(run.status, 0);
+    const qsizetype written = run.out.indexOf(QStringLiteral("The resources have been written to the card."));
+    const qsizetype rows = run.out.indexOf(QStringLiteral("  C     /dev/ttyS2   3E8      5    16550A  115200"));
+    QVERIFY2(written >= 0 && rows > written, qPrintable(run.out));
+    QVERIFY(run.out.contains(QStringLiteral("sudo setup-card linux-config")));
+    QCOMPARE(system.confText(), QByteArray(FakeSystem::kAdmin));
 }
 
 void TestSetupCard::jumpersAgreeWithTheWindow_data()

@@ -1,0 +1,101 @@
+#include "LinuxConfig.h"
+
+#include "HexText.h"
+#include "SerialSystem.h"
+
+#include <algorithm>
+#include <unistd.h>
+
+namespace CardCli {
+
+namespace {
+
+std::string padded(std::string text, std::size_t width)
+{
+    if (text.size() < width)
+        text.append(width - text.size(), ' ');
+    return text;
+}
+
+} // namespace
+
+Card::SerialPlan linuxPlan(const WriteRequest& request, const std::string& root)
+{
+    std::array<int, Card::kPortCount> bases{};
+    for (std::size_t port = 0; port < bases.size(); ++port)
+        bases[port] = request.ports[port].value_or(0);
+    return Card::serialPlan(bases, request.irq.value_or(""), request.clockX8, SerialSystem::readDevices(root),
+                            SerialSystem::readDeviceCount(root));
+}
+
+std::string linuxReport(const Card::SerialPlan& plan)
+{
+    std::string out = "Linux serial ports (8250 driver):\n";
+    out += "  port  device       address  IRQ  UART    baud base\n";
+    for (const Card::SerialPort& port : plan.ports)
+        out += "  " + padded(std::string(1, port.letter), 6) + padded("/dev/ttyS" + std::to_string(port.tty), 13) +
+               padded(Card::writeHex(port.address), 9) + padded(std::to_string(port.irq), 5) +
+               padded(std::string(Card::kUart), 8) + std::to_string(port.baudBase) +
+               (port.reused ? "  *" : "") + '\n';
+    if (std::any_of(plan.ports.begin(), plan.ports.end(), [](const Card::SerialPort& p) { return p.reused; }))
+        out += "  * the device the driver already has at this address; if another serial port of this machine "
+               "answers there, the two conflict.\n";
+    if (!plan.kernelParameter.empty())
+        out += "\nThe 8250 driver has " + std::to_string(plan.devicesNow) + " serial devices; these ports need " +
+               std::to_string(plan.devicesNeeded) + ". Add " + plan.kernelParameter +
+               " to the GRUB_CMDLINE_LINUX line of /etc/default/grub, run update-grub and restart.\n";
+    out += "\nAt every boot Debian's setserial (package setserial) applies " + std::string(SerialSystem::kSerialConf) +
+           "; this block goes there, in place of an earlier one:\n" + Card::serialConfBlock(plan);
+    return out;
+}
+
+int runLinuxConfig(const LinuxRequest& request, Terminal& terminal, const std::string& root)
+{
+    const bool asRoot = geteuid() == 0;
+    if (request.action == LinuxRequest::Action::Remove) {
+        if (!asRoot) {
+            terminal.err("changing " + std::string(SerialSystem::kSerialConf) +
+                         " needs root: run sudo setup-card linux-config --remove\n");
+            return kExitNotWritten;
+        }
+        if (const std::string why = SerialSystem::removeBlock(root); !why.empty()) {
+            terminal.err(std::string(SerialSystem::kSerialConf) + " was not changed: " + why + '\n');
+            return kExitNotWritten;
+        }
+        terminal.out("The card's block is out of " + std::string(SerialSystem::kSerialConf) + ".\n");
+        return kExitDone;
+    }
+
+    // The same checks as before a write: every port's address, then the IRQ.
+    std::array<std::string, Card::kPortCount> texts;
+    for (std::size_t port = 0; port < texts.size(); ++port) {
+        const auto& address = request.ports.ports[port];
+        texts[port] = address && *address >= Card::kLowestPortBase && *address <= Card::kHighestPortBase
+                          ? Card::writeHex(static_cast<std::uint32_t>(*address))
+                          : "***";
+    }
+    if (const auto problem = Card::firstProblem(texts, request.ports.irq.has_value())) {
+        terminal.err(Card::invalidSettingText(problem->description) + '\n');
+        return kExitRefused;
+    }
+    const Card::SerialPlan plan = linuxPlan(request.ports, root);
+    terminal.out(linuxReport(plan));
+    if (request.action == LinuxRequest::Action::Show)
+        return kExitDone;
+    if (!asRoot) {
+        terminal.err("writing " + std::string(SerialSystem::kSerialConf) +
+                     " needs root: run sudo setup-card linux-config ... --apply\n");
+        return kExitNotWritten;
+    }
+    if (const std::string why = SerialSystem::writeBlock(root, Card::serialConfBlock(plan)); !why.empty()) {
+        terminal.err(std::string(SerialSystem::kSerialConf) + " was not written: " + why + '\n');
+        return kExitNotWritten;
+    }
+    terminal.out("\nWritten to " + std::string(SerialSystem::kSerialConf) + ".");
+    if (access((root + "/bin/setserial").c_str(), X_OK) != 0 && access((root + "/sbin/setserial").c_str(), X_OK) != 0)
+        terminal.out(" Install setserial (apt-get install setserial), which applies it at every boot.");
+    terminal.out("\n");
+    return kExitDone;
+}
+
+} // namespace CardCli
