@@ -21,6 +21,8 @@ int rtf(const std::uint8_t* data, std::size_t size);
 int jpeg(const std::uint8_t* data, std::size_t size);
 // setup-card's configuration file reader; needs no initialize().
 int config(const std::uint8_t* data, std::size_t size);
+// The serial configuration helper's request reader; needs no initialize().
+int serialconf(const std::uint8_t* data, std::size_t size);
 // The port helper's request reader; needs no initialize().
 int portio(const std::uint8_t* data, std::size_t size);
 

@@ -7,6 +7,7 @@ qt_add_library(fuzz_entries STATIC
   ${CMAKE_CURRENT_LIST_DIR}/rtf_entry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/jpeg_entry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/config_entry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/serialconf_entry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/portio_entry.cpp)
 target_include_directories(fuzz_entries PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(fuzz_entries PUBLIC setupapp setupcard portio_protocol)
+target_link_libraries(fuzz_entries PUBLIC setupapp setupcard portio_protocol serialconf_protocol)

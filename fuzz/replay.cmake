@@ -2,7 +2,7 @@
 include(${CMAKE_CURRENT_LIST_DIR}/entries.cmake)
 qt_add_executable(fuzz_replay ${PROJECT_SOURCE_DIR}/tests/fuzz_replay.cpp)
 target_link_libraries(fuzz_replay PRIVATE fuzz_entries)
-foreach(name hex rtf jpeg portio config)
+foreach(name hex rtf jpeg portio config serialconf)
   add_test(NAME fuzz_replay_${name}
            COMMAND fuzz_replay ${name} ${PROJECT_SOURCE_DIR}/tests/fuzz-corpus/${name})
   set_tests_properties(fuzz_replay_${name} PROPERTIES

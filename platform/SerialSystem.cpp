@@ -62,7 +62,9 @@ std::string replaceFile(const std::string& path, const std::string& text)
     }
     if (::fchmod(fd, existed ? (old.st_mode & 07777) : 0644) != 0)
         return fail(temp);
-    if (existed && ::fchown(fd, old.st_uid, old.st_gid) != 0 && errno != EPERM)
+    // A new file is root's, as the rest of /etc; without the right to give it away (a test's own
+    // tree) the file stays its maker's.
+    if (::fchown(fd, existed ? old.st_uid : 0, existed ? old.st_gid : 0) != 0 && errno != EPERM)
         return fail(temp);
     if (::fsync(fd) != 0)
         return fail(temp);

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang-14 (ASan + UBSan) and runs each one briefly on a copy of
 # its committed corpus. Fails on any crash, leak, timeout or sanitizer report.
-#   FUZZ_SECONDS=<n> scripts/fuzz.sh [hex rtf jpeg portio config]   (default 5 s per target, all five)
+#   FUZZ_SECONDS=<n> scripts/fuzz.sh [hex rtf jpeg portio config serialconf]   (default 5 s per target, all six)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds="${FUZZ_SECONDS:-5}"
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(hex rtf jpeg portio config)
+[ ${#targets[@]} -gt 0 ] || targets=(hex rtf jpeg portio config serialconf)
 
 command -v clang++-14 >/dev/null || { echo "clang++-14 is missing: run scripts/install-deps.sh" >&2; exit 1; }
 cmake --preset fuzz >/dev/null

@@ -1,6 +1,6 @@
 // Feeds every file of a fuzz corpus folder to the same entry its libFuzzer target uses, so the
 // ordinary build catches regressions on the committed inputs without clang.
-//   fuzz_replay <hex|rtf|jpeg|portio|config> <corpus folder>
+//   fuzz_replay <hex|rtf|jpeg|portio|config|serialconf> <corpus folder>
 
 #include "FuzzEntries.h"
 
@@ -24,6 +24,7 @@ const std::map<std::string, Entry> kEntries = {
     {"jpeg", FuzzEntries::jpeg},
     {"portio", FuzzEntries::portio},
     {"config", FuzzEntries::config},
+    {"serialconf", FuzzEntries::serialconf},
 };
 
 } // namespace
@@ -31,7 +32,7 @@ const std::map<std::string, Entry> kEntries = {
 int main(int argc, char** argv)
 {
     if (argc != 3 || kEntries.count(argv[1]) == 0) {
-        std::fprintf(stderr, "usage: %s <hex|rtf|jpeg|portio|config> <corpus folder>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <hex|rtf|jpeg|portio|config|serialconf> <corpus folder>\n", argv[0]);
         return 2;
     }
     const Entry entry = kEntries.at(argv[1]);
