@@ -1,9 +1,13 @@
 #include "LinuxConfig.h"
 
 #include "HexText.h"
+#include "SerialConfWriter.h"
 #include "SerialSystem.h"
 
+#include <QEventLoop>
+
 #include <algorithm>
+#include <memory>
 #include <unistd.h>
 
 namespace CardCli {
@@ -49,21 +53,57 @@ std::string linuxReport(const Card::SerialPlan& plan)
     return out;
 }
 
-int runLinuxConfig(const LinuxRequest& request, Terminal& terminal, const std::string& root)
+namespace {
+
+// Applies or removes the block through the writer, which asks for a password through pkexec
+// unless this is root: then on this terminal, by an agent of our own.
+int change(const Card::SerialPlan* plan, Terminal& terminal, const AgentStarter& startAgent)
 {
-    const bool asRoot = geteuid() == 0;
+    const std::string file(SerialSystem::kSerialConf);
+    std::unique_ptr<Agent> agent;
+    if (SerialConfWriter::asksForAuthentication()) {
+        if (!terminal.interactive()) {
+            terminal.err(file + " was not changed: without root the password must be asked on a terminal, and "
+                                "there is none; run it as root (sudo setup-card linux-config ...)\n");
+            return kExitNotWritten;
+        }
+        std::string why;
+        agent = startAgent(why);
+        if (!agent) {
+            terminal.err(file + " was not changed: " + why + '\n');
+            return kExitNotWritten;
+        }
+    }
+    SerialConfWriter writer;
+    QEventLoop loop;
+    std::string failure;
+    QObject::connect(&writer, &SerialConfWriter::done, &loop, &QEventLoop::quit);
+    QObject::connect(&writer, &SerialConfWriter::failed, &loop, [&](const QString& why) {
+        failure = why.toStdString();
+        loop.quit();
+    });
+    if (plan)
+        writer.apply(*plan);
+    else
+        writer.remove();
+    loop.exec();
+    if (!failure.empty()) {
+        terminal.err(file + " was not changed: " + failure + '\n');
+        return kExitNotWritten;
+    }
+    return kExitDone;
+}
+
+} // namespace
+
+int runLinuxConfig(const LinuxRequest& request, Terminal& terminal, const std::string& root,
+                   const AgentStarter& startAgent)
+{
     if (request.action == LinuxRequest::Action::Remove) {
-        if (!asRoot) {
-            terminal.err("changing " + std::string(SerialSystem::kSerialConf) +
-                         " needs root: run sudo setup-card linux-config --remove\n");
-            return kExitNotWritten;
-        }
-        if (const std::string why = SerialSystem::removeBlock(root); !why.empty()) {
-            terminal.err(std::string(SerialSystem::kSerialConf) + " was not changed: " + why + '\n');
-            return kExitNotWritten;
-        }
-        terminal.out("The card's block is out of " + std::string(SerialSystem::kSerialConf) + ".\n");
-        return kExitDone;
+        const int status = change(nullptr, terminal, startAgent);
+        if (status == kExitDone)
+            terminal.out("The card's block is out of " + std::string(SerialSystem::kSerialConf) + ".\n");
+        return status;
     }
 
     // The same checks as before a write: every port's address, then the IRQ.
@@ -82,17 +122,11 @@ int runLinuxConfig(const LinuxRequest& request, Terminal& terminal, const std::s
     terminal.out(linuxReport(plan));
     if (request.action == LinuxRequest::Action::Show)
         return kExitDone;
-    if (!asRoot) {
-        terminal.err("writing " + std::string(SerialSystem::kSerialConf) +
-                     " needs root: run sudo setup-card linux-config ... --apply\n");
-        return kExitNotWritten;
-    }
-    if (const std::string why = SerialSystem::writeBlock(root, Card::serialConfBlock(plan)); !why.empty()) {
-        terminal.err(std::string(SerialSystem::kSerialConf) + " was not written: " + why + '\n');
-        return kExitNotWritten;
-    }
+    const int status = change(&plan, terminal, startAgent);
+    if (status != kExitDone)
+        return status;
     terminal.out("\nWritten to " + std::string(SerialSystem::kSerialConf) + ".");
-    if (access((root + "/bin/setserial").c_str(), X_OK) != 0 && access((root + "/sbin/setserial").c_str(), X_OK) != 0)
+    if (access("/bin/setserial", X_OK) != 0 && access("/sbin/setserial", X_OK) != 0)
         terminal.out(" Install setserial (apt-get install setserial), which applies it at every boot.");
     terminal.out("\n");
     return kExitDone;

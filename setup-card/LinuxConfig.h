@@ -16,7 +16,9 @@ Card::SerialPlan linuxPlan(const WriteRequest& request, const std::string& root)
 // The eight rows, any kernel parameter still needed, and the block for /etc/serial.conf.
 std::string linuxReport(const Card::SerialPlan& plan);
 
-// `root`: "/" on a real system (tests give a tree of their own). Returns the exit status.
-int runLinuxConfig(const LinuxRequest& request, Terminal& terminal, const std::string& root);
+// `root`: "" for the system itself (tests give a tree of their own) where /sys is read; the file
+// is written by SerialConfWriter. A QCoreApplication must exist. Returns the exit status.
+int runLinuxConfig(const LinuxRequest& request, Terminal& terminal, const std::string& root,
+                   const AgentStarter& startAgent);
 
 } // namespace CardCli

@@ -141,8 +141,9 @@ int main(int argc, char* argv[])
         return CardCli::kExitDone;
     }
     case CardCli::Command::Kind::LinuxConfig: {
+        QCoreApplication app(argc, argv);
         ProcessTerminal terminal;
-        return CardCli::runLinuxConfig(command.linuxConfig, terminal, systemRoot());
+        return CardCli::runLinuxConfig(command.linuxConfig, terminal, systemRoot(), CardCli::TtyAgent::start);
     }
     case CardCli::Command::Kind::Write:
         break;

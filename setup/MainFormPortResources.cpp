@@ -10,6 +10,7 @@
 #include "CardWriter.h"
 #include "ControlBase.h"
 #include "HexText.h"
+#include "LinuxPortsForm.h"
 #include "MessageService.h"
 #include "PortResources.h"
 #include "Texts.h"
@@ -199,7 +200,19 @@ void TMainForm::writingFinished()
     setStageVisibilityToggled();
     messageBox(panelMessage(COMBasePanel, text(Card::kConfirmationCaption), text(Card::kWrittenText),
                             MsgButton::Ok | MsgButton::Cancel, MsgIcon::Information));
+    const bool closing = m_closePending;
     endWriting();
+#ifdef Q_OS_LINUX
+    // The other half on Linux: the serial driver told where the ports just written are.
+    if (!closing) {
+        if (!m_linuxPorts)
+            m_linuxPorts = new TLinuxPortsForm(this);
+        std::array<int, kPortCount> bases{};
+        for (std::size_t port = 0; port < bases.size(); ++port)
+            bases[port] = m_portUpDowns[port]->position();
+        m_linuxPorts->showPlan(bases, IRQCombo->currentText(), ClockCombo->currentIndex() != 0);
+    }
+#endif
 }
 
 void TMainForm::writingFailed(const QString& why)

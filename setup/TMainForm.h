@@ -21,6 +21,7 @@ class QCloseEvent;
 class QEvent;
 class QKeyEvent;
 class QLineEdit;
+class TLinuxPortsForm;
 class TSetupSupporter;
 class TUpDown;
 
@@ -47,6 +48,9 @@ public:
     std::uint16_t ControlBaseAddress = 0;
     // LockRTSCheckA .. LockRTSCheckH, port A first.
     std::array<QCheckBox*, 8> LockRTSChecks{};
+
+    // "Linux Serial Ports", once a write has finished (on Linux).
+    TLinuxPortsForm* linuxPorts() const { return m_linuxPorts; }
 
     // True from the start of the register writes until the closing (or error) box has been answered.
     bool writing() const { return m_writing; }
@@ -108,6 +112,7 @@ private:
     std::array<QLineEdit*, 8> m_portEdits{};
     std::array<TUpDown*, 8> m_portUpDowns{};
     CardWriter* m_writer = nullptr;
+    TLinuxPortsForm* m_linuxPorts = nullptr;
     bool m_writing = false;
     bool m_closePending = false;
 };

@@ -445,7 +445,7 @@ void TestSetupCard::linuxBlockWrittenReplacedAndRemoved()
     const Run first = runCard(QStringList{"linux-config", "--apply"} + choices, {system.root()});
     if (!root) {
         QCOMPARE(first.status, 3);
-        QVERIFY(first.err.contains(QStringLiteral("needs root")));
+        QVERIFY(first.err.contains(QStringLiteral("without root the password must be asked on a terminal")));
         return;
     }
     QCOMPARE(first.status, 0);

@@ -68,6 +68,10 @@ fi
 written=$(xdotool search --onlyvisible --name '^Confirmation$' | grep -vx "$confirm" | head -n 1)
 xs_shot 01-written
 xdotool windowactivate --sync "$written" key Return
+# Then the Linux half's window; Esc closes it.
+linux=$(xs_popup "Linux Serial Ports")
+xdotool windowactivate --sync "$linux" key Escape
+xs_gone "Linux Serial Ports" 10 || xs_fail "Esc did not close Linux Serial Ports"
 expected=""
 for index in 1 2 3 4 5 6 7 8; do expected+="wrote 0x301 0x0$index|wrote 0x302 0x7e|"; done
 expected+="wrote 0x301 0x09|wrote 0x302 0x05|wrote 0x301 0x0a|wrote 0x302 0x00|"

@@ -16,7 +16,12 @@ OPEN=128,128,128 # an open jumper's base
 CARD="$OUT/card.log"
 rm -f "$CARD"
 # The card is jumpered to 2E0, the address the user settles on below.
-SETUP_PORTIO=simulate SETUP_PORTIO_CARDBASE=2E0 SETUP_PORTIO_LOG="$CARD" "$SETUP" >"$OUT/setup.log" 2>&1 &
+# The serial configuration goes into a tree of the test's own, through the helper of this build.
+ROOT="$OUT/root"
+rm -rf "$ROOT" && mkdir -p "$ROOT/etc"
+printf '# the administrator'"'"'s\n' >"$ROOT/etc/serial.conf"
+SETUP_PORTIO=simulate SETUP_PORTIO_CARDBASE=2E0 SETUP_PORTIO_LOG="$CARD" SETUP_SERIALCONF=helper-simulate \
+  SETUP_SERIAL_ROOT="$ROOT" "$SETUP" >"$OUT/setup.log" 2>&1 &
 pid=$!
 XS_PIDS+=("$pid")
 
@@ -194,6 +199,22 @@ written=$(xdotool search --onlyvisible --name '^Confirmation$' | grep -vx "$conf
 xs_shot 08-written
 xdotool windowactivate --sync "$written" key Return
 xs_gone Confirmation 10 || xs_fail "the closing Confirmation box stayed"
+
+# --- Then "Linux Serial Ports": "Configure Linux" (which has the focus; Space presses it) writes the
+# block for these ports into the test's tree; Esc closes the window.
+linux=$(xs_popup "Linux Serial Ports")
+xs_shot 08-linux-serial-ports
+xdotool windowactivate --sync "$linux" key space
+xs_wait "grep -qx '/dev/ttyS7 port 0x100 irq 10 uart 16550A baud_base 115200' '$ROOT/etc/serial.conf'" 10 ||
+  xs_fail "Configure Linux wrote no block: $(tr '\n' '|' <"$ROOT/etc/serial.conf")"
+[ "$(head -n 2 "$ROOT/etc/serial.conf")" = "# the administrator's
+# BEGIN TRELLIS card ports (written by setup; replaced by its next run)" ] ||
+  xs_fail "serial.conf: $(head -n 2 "$ROOT/etc/serial.conf" | tr '\n' '|')"
+grep -qx '/dev/ttyS0 port 0x3F0 irq 10 uart 16550A baud_base 115200' "$ROOT/etc/serial.conf" ||
+  xs_fail "port A's line is not in serial.conf"
+xs_shot 08-linux-configured
+xdotool windowactivate --sync "$linux" key Escape
+xs_gone "Linux Serial Ports" 10 || xs_fail "Esc did not close Linux Serial Ports"
 
 # The card at 2E0: index to 2E1, data to 2E2, ten pairs, each byte followed by a wait over 10 ms.
 expected_regs="REG 01=7E

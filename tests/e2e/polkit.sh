@@ -192,4 +192,43 @@ pane >"$OUT/card-user.screen"
 [ "$(cat "$USERDIR/card.status" 2>/dev/null)" = 3 ] || { echo "polkit: setup-card with a wrong password did not exit 3:"; cat "$OUT/card-user.screen"; exit 1; }
 grep -q 'The port resources were not written to the card: ' "$OUT/card-user.screen" || { echo "polkit: no honest error"; cat "$OUT/card-user.screen"; exit 1; }
 [ "$(grep -c '^wrote ' "$REPORTS")" -eq 0 ] || { echo "polkit: the card was written without authorization"; exit 1; }
+
+# The second action: setup-card linux-config --apply as an ordinary user, through the real pkexec
+# to the serial configuration helper at its installed place (a wrapper gives it the test's tree),
+# authorized by a rule for this test.
+SERIALCONF=${SETUP_PORTIO_POLKIT_INSTALLED_SERIALCONF:-}
+SERIALCONF_POLICY=/usr/share/polkit-1/actions/org.trellis.setup.serialconf.policy
+SERIALCONF_RULE=/etc/polkit-1/rules.d/00-setup-serialconf-test.rules
+if [ -z "$SERIALCONF" ] || [ -e "$SERIALCONF" ] || [ -e "$SERIALCONF_POLICY" ] || [ -e "$SERIALCONF_RULE" ]; then
+  echo "polkit: serial configuration part SKIPPED: its places are taken or unknown"
+  echo "polkit: passed"
+  exit 0
+fi
+ROOTTREE=$WORK/tree
+mkdir -p "$ROOTTREE/etc" && chmod 755 "$ROOTTREE" "$ROOTTREE/etc"
+printf '# the administrator'"'"'s\n' >"$ROOTTREE/etc/serial.conf"
+printf '#!/bin/sh\nexec env -u PKEXEC_UID %s --root %s\n' \
+  "$(cd "$(dirname "$SETUP")/../portio-helper" && pwd)/setup-serialconf" "$ROOTTREE" >"$SERIALCONF"
+chmod 755 "$SERIALCONF"
+trap 'rm -f "$INSTALLED" "$SERIALCONF" "$SERIALCONF_POLICY" "$SERIALCONF_RULE"; cleanup' EXIT
+sed "s|@SETUP_SERIALCONF_PATH@|$SERIALCONF|" "$SRC/resources/org.trellis.setup.serialconf.policy.in" >"$SERIALCONF_POLICY"
+cat >"$SERIALCONF_RULE" <<'RULES'
+polkit.addRule(function(action, subject) {
+  if (action.id == "org.trellis.setup.serialconf" && subject.user == "nobody")
+    return polkit.Result.YES;
+});
+RULES
+sleep 1 # polkitd reads new actions and rules when they appear
+rm -f "$USERDIR/card.status"
+tmux kill-session -t setup-polkit 2>/dev/null
+tmux new-session -d -s setup-polkit -x 200 -y 30 \
+  "setpriv --reuid=nobody --regid=nogroup --clear-groups sh -c 'cd $USERDIR; HOME=$USERDIR ASAN_OPTIONS=detect_leaks=0 $CARD linux-config --config $USERDIR/stack.conf --apply; echo \$? >$USERDIR/card.status; sleep 600'"
+for _ in $(seq 300); do [ -e "$USERDIR/card.status" ] && break; sleep 0.1; done
+pane >"$OUT/serialconf.screen"
+[ "$(cat "$USERDIR/card.status" 2>/dev/null)" = 0 ] || { echo "polkit: linux-config --apply through pkexec failed:"; cat "$OUT/serialconf.screen"; exit 1; }
+grep -q 'Written to /etc/serial.conf.' "$OUT/serialconf.screen" || { echo "polkit: no word of the write"; exit 1; }
+grep -qx '/dev/ttyS4 port 0x100 irq 5 uart 16550A baud_base 115200' "$ROOTTREE/etc/serial.conf" ||
+  { echo "polkit: the block is not in the tree:"; cat "$ROOTTREE/etc/serial.conf"; exit 1; }
+[ "$(head -n 1 "$ROOTTREE/etc/serial.conf")" = "# the administrator's" ] || { echo "polkit: the administrator's line moved"; exit 1; }
+[ "$(stat -c %U "$ROOTTREE/etc/serial.conf")" = root ] || { echo "polkit: serial.conf changed its owner"; exit 1; }
 echo "polkit: passed"
