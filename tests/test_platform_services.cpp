@@ -8,6 +8,8 @@
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
@@ -456,6 +458,38 @@ private slots:
         service.show(request);
         QVERIFY(textLeft >= 0);
         QCOMPARE(textLeft > margin + 16, iconSpace);
+    }
+
+    // The start-up warning on Linux, as the box shows it and a screen reader reads it: plain text,
+    // word for word, with its quotation marks.
+    void linuxWarningIsPlainText()
+    {
+        MessageRequest request;
+        request.caption = QStringLiteral("Warning");
+        request.text = QStringLiteral("This machine gives the setup program no access to the card's I/O ports: it is "
+                                      "not running as root, and the port helper setup-portio with its polkit policy "
+                                      "is not installed. Install setup with its helper and policy (see \"Using a "
+                                      "real card on Linux\" in the README), or start it as root.");
+        request.buttons = MsgButton::Ok | MsgButton::Cancel;
+        QString shown;
+        QString spoken;
+        QStringList buttons;
+        onNextBox([&](QMessageBox* box) {
+            auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            if (label) {
+                shown = label->text();
+                if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(label))
+                    spoken = face->text(QAccessible::Name);
+            }
+            for (QAbstractButton* button : box->buttons())
+                buttons << button->text();
+            box->button(QMessageBox::Ok)->click();
+        });
+        QtMessageService service;
+        QCOMPARE(service.show(request), MsgButton::Ok);
+        QCOMPARE(shown, request.text);
+        QCOMPARE(spoken, request.text);
+        QCOMPARE(buttons.size(), 2);
     }
 
     void pathInTextStaysOnOneLine_data()
