@@ -153,6 +153,18 @@ struct Arguments {
     const std::vector<std::string>& args;
     std::size_t next = 0;
 
+    // The next option's name, and its value when given as "--name=value".
+    std::optional<std::string> option(std::string& name)
+    {
+        name = args[next++];
+        const std::size_t equals = name.find('=');
+        if (name.rfind("--", 0) != 0 || equals == std::string::npos)
+            return std::nullopt;
+        std::string value = name.substr(equals + 1);
+        name.resize(equals);
+        return value;
+    }
+
     std::variant<std::string, UsageError> value(const std::string& option, const std::optional<std::string>& inline_)
     {
         if (inline_)
@@ -168,12 +180,8 @@ std::optional<UsageError> parseJumpers(Arguments& in, JumpersRequest& request)
     bool loadGiven = false;
     std::optional<bool> autoRts;
     while (in.next < in.args.size()) {
-        std::string option = in.args[in.next++];
-        std::optional<std::string> inline_;
-        if (const std::size_t equals = option.find('='); option.rfind("--", 0) == 0 && equals != std::string::npos) {
-            inline_ = option.substr(equals + 1);
-            option.resize(equals);
-        }
+        std::string option;
+        const std::optional<std::string> inline_ = in.option(option);
         if (option == "--auto-rts" || option == "--no-auto-rts") {
             if (inline_)
                 return UsageError{option + ": takes no value"};
@@ -263,12 +271,8 @@ std::optional<UsageError> parseWrite(Arguments& in, WriteRequest& request, FileR
     bool choicesGiven = false;
     const std::string command = linuxConfig ? "linux-config" : "write";
     while (in.next < in.args.size()) {
-        std::string option = in.args[in.next++];
-        std::optional<std::string> inline_;
-        if (const std::size_t equals = option.find('='); option.rfind("--", 0) == 0 && equals != std::string::npos) {
-            inline_ = option.substr(equals + 1);
-            option.resize(equals);
-        }
+        std::string option;
+        const std::optional<std::string> inline_ = in.option(option);
         if (option == "--yes" || option == "-y") {
             if (inline_)
                 return UsageError{option + ": takes no value"};

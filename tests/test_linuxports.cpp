@@ -2,6 +2,7 @@
 // the block for /etc/serial.conf; "Configure Linux" through the serial configuration helper on a
 // tree of the test's own, what a refusing helper is reported as, and "Copy".
 
+#include "FakeSerialSystem.h"
 #include "LinuxPortsForm.h"
 #include "MainFormHarness.h"
 #include "ScriptedCard.h"
@@ -20,21 +21,10 @@
 
 namespace {
 
-// A system root with the 8250 driver's four legacy devices and an administrator's serial.conf.
-struct FakeRoot {
-    QTemporaryDir dir;
-    FakeRoot()
+// The test's own system root, where the window reads /sys and the helper of this build writes.
+struct FakeRoot : FakeSystem {
+    FakeRoot() : FakeSystem(kLegacyDevices, 4)
     {
-        const QList<std::pair<int, int>> legacy = {{0, 0x3F8}, {1, 0x2F8}, {2, 0x3E8}, {3, 0x2E8}};
-        for (const auto& [index, port] : legacy) {
-            const QString tty = dir.filePath(QStringLiteral("sys/class/tty/ttyS%1").arg(index));
-            QDir().mkpath(tty);
-            put(tty + QStringLiteral("/port"), "0x" + QByteArray::number(port, 16) + "\n");
-            put(tty + QStringLiteral("/irq"), "4\n");
-        }
-        QDir().mkpath(dir.filePath(QStringLiteral("sys/module/8250/parameters")));
-        put(dir.filePath(QStringLiteral("sys/module/8250/parameters/nr_uarts")), "4\n");
-        QDir().mkpath(dir.filePath(QStringLiteral("etc")));
         put(conf(), "# the administrator's\n");
         qputenv("SETUP_SERIAL_ROOT", dir.path().toLocal8Bit());
         qputenv("SETUP_SERIALCONF", "helper-simulate");
@@ -44,18 +34,6 @@ struct FakeRoot {
         qunsetenv("SETUP_SERIAL_ROOT");
         qunsetenv("SETUP_SERIALCONF");
         qunsetenv("SETUP_SERIALCONF_HELPER");
-    }
-    static void put(const QString& path, const QByteArray& text)
-    {
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            file.write(text);
-    }
-    QString conf() const { return dir.filePath(QStringLiteral("etc/serial.conf")); }
-    QByteArray confText() const
-    {
-        QFile file(conf());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 };
 
