@@ -56,14 +56,15 @@ serial driver must be told (see linux-config).
 linux-config: shows, for the same choices as write, which ttyS device each port becomes (address,
 IRQ, UART, baud base by the clock), any kernel parameter still needed, and the block of
 /etc/serial.conf that Debian's setserial applies at every boot.
-  --apply             write that block into /etc/serial.conf (as root), replacing an earlier one
-  --remove            take the block out of /etc/serial.conf again (as root)
+  --apply             write that block into /etc/serial.conf, replacing an earlier one (as root
+                      directly, otherwise through the setup-serialconf helper after polkit asks)
+  --remove            take the block out of /etc/serial.conf again
 
   -h, --help          show this help and exit
       --version       show the version and exit
 
 Exit status: 0 printed or written, 1 a check refused the choices, 2 bad input,
-3 the card was not written.
+3 the card (or /etc/serial.conf) was not written.
 )";
 
 class ProcessTerminal : public CardCli::Terminal {
