@@ -49,6 +49,7 @@ TLinuxPortsForm::TLinuxPortsForm(QWidget* owner) : TForm(owner, Qt::Window)
 
     KernelLabel = new QLabel(area);
     KernelLabel->setObjectName(QStringLiteral("KernelLabel"));
+    KernelLabel->setAccessibleName(QStringLiteral("Serial driver devices"));
     KernelLabel->setWordWrap(true);
     KernelLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(KernelLabel);
@@ -79,6 +80,8 @@ TLinuxPortsForm::TLinuxPortsForm(QWidget* owner) : TForm(owner, Qt::Window)
     ConfigureButton = new QPushButton(QStringLiteral("Configure Linux"), area);
     CopyButton = new QPushButton(QStringLiteral("Copy"), area);
     CloseButton = new QPushButton(QStringLiteral("Close"), area);
+    for (QPushButton* button : {ConfigureButton, CopyButton, CloseButton})
+        button->setAccessibleName(button->text());
     ConfigureButton->setObjectName(QStringLiteral("ConfigureButton"));
     CopyButton->setObjectName(QStringLiteral("CopyButton"));
     CloseButton->setObjectName(QStringLiteral("CloseButton"));

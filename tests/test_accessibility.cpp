@@ -3,6 +3,7 @@
 // name (what a screen reader says).
 
 #include "IdleWait.h"
+#include "LinuxPortsForm.h"
 #include "MainFormHarness.h"
 #include "TBoardHighlight.h"
 #include "THelpForm.h"
@@ -124,6 +125,7 @@ private slots:
     void buttonsReadAsTheirCaption_data();
     void buttonsReadAsTheirCaption();
     void mainWindowControlsAreNamed();
+    void linuxSerialPortsControlsAreNamed();
     void popupControlsAreNamed_data();
     void popupControlsAreNamed();
     void portResourcesSecondStageIsNamed();
@@ -186,6 +188,29 @@ void TestAccessibility::mainWindowControlsAreNamed()
     // Each circle reads as its title.
     QCOMPARE(h.form->COMHighlight->accessibleName(), QStringLiteral("Serial Connector #1"));
     QCOMPARE(h.form->ModeHighlight5->accessibleName(), QStringLiteral("Protocol/Mode"));
+}
+
+void TestAccessibility::linuxSerialPortsControlsAreNamed()
+{
+    MainFormHarness h;
+    TMainForm& f = *h.form;
+    h.messages.answers = {MsgButton::Ok};
+    f.ConfigButton->click();
+    for (TUpDown* upDown : {f.BaseUDA, f.BaseUDB, f.BaseUDC, f.BaseUDD, f.BaseUDE, f.BaseUDF, f.BaseUDG, f.BaseUDH})
+        upDown->setPosition(0x108);
+    f.IRQCombo->setCurrentIndex(3);
+    h.messages.answers = {MsgButton::Ok, MsgButton::Ok};
+    f.UseButton->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!f.writing(), 10000);
+    QWidget* window = f.linuxPorts();
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    int controls = 0;
+    const QStringList missing = unnamedControls(window, controls);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral("; "))));
+    QVERIFY(controls >= 5); // the rows, the lines, three buttons
+    QCOMPARE(spokenName(window->findChild<QWidget*>(QStringLiteral("ConfigureButton"))),
+             QStringLiteral("Configure Linux"));
 }
 
 void TestAccessibility::popupControlsAreNamed_data()
