@@ -11,7 +11,8 @@ namespace {
 std::string line(const SerialPort& port)
 {
     return "/dev/ttyS" + std::to_string(port.tty) + " port 0x" + writeHex(port.address) + " irq " +
-           std::to_string(port.irq) + " uart " + std::string(kUart) + " baud_base " + std::to_string(port.baudBase);
+           std::to_string(port.irq) + " uart " + std::string(kUart) + " baud_base " +
+           std::to_string(port.baudBase);
 }
 
 // Where the block of ours starts and ends (the end's line included), if the file has one.
@@ -22,7 +23,8 @@ std::optional<std::pair<std::size_t, std::size_t>> findBlock(std::string_view fi
     while (at < file.size()) {
         const std::size_t eol = file.find('\n', at);
         const std::size_t next = eol == std::string_view::npos ? file.size() : eol + 1;
-        const std::string_view text = file.substr(at, (eol == std::string_view::npos ? file.size() : eol) - at);
+        const std::string_view text =
+            file.substr(at, (eol == std::string_view::npos ? file.size() : eol) - at);
         if (!begin && text == kBlockBegin)
             begin = at;
         else if (begin && text == kBlockEnd)
@@ -36,7 +38,8 @@ std::optional<std::pair<std::size_t, std::size_t>> findBlock(std::string_view fi
 
 std::optional<int> linuxIrq(std::string_view irqItem)
 {
-    static constexpr std::array<std::string_view, 10> kItems = {"2", "3", "4", "5", "6", "7", "A", "B", "C", "F"};
+    static constexpr std::array<std::string_view, 10> kItems = {"2", "3", "4", "5", "6",
+                                                                "7", "A", "B", "C", "F"};
     if (std::find(kItems.begin(), kItems.end(), irqItem) == kItems.end())
         return std::nullopt;
     const int irq = hexDigitValue(irqItem.front());
@@ -59,7 +62,9 @@ SerialPlan serialPlan(const std::array<int, kPortCount>& portBases, std::string_
         port.address = static_cast<std::uint32_t>(portBases[static_cast<std::size_t>(i)]);
         port.irq = irq;
         port.baudBase = clockX8 ? kBaudBaseX8 : kBaudBaseX1;
-        const auto free = [&taken](int index) { return std::find(taken.begin(), taken.end(), index) == taken.end(); };
+        const auto free = [&taken](int index) {
+            return std::find(taken.begin(), taken.end(), index) == taken.end();
+        };
         const auto same = std::find_if(devices.begin(), devices.end(), [&](const TtyDevice& d) {
             return d.port == port.address && free(d.index);
         });
@@ -92,7 +97,8 @@ std::string serialConfBlock(const SerialPlan& plan)
 std::string withSerialConfBlock(std::string_view file, std::string_view block)
 {
     if (const auto found = findBlock(file))
-        return std::string(file.substr(0, found->first)) + std::string(block) + std::string(file.substr(found->second));
+        return std::string(file.substr(0, found->first)) + std::string(block) +
+               std::string(file.substr(found->second));
     std::string text(file);
     if (!text.empty() && text.back() != '\n')
         text += '\n';

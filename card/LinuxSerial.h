@@ -28,18 +28,18 @@ inline constexpr int kBaudBaseX1 = 115200;
 inline constexpr int kBaudBaseX8 = 921600;
 
 struct SerialPort {
-    char letter;        // 'A' .. 'H'
-    int tty;            // ttyS<tty>
+    char letter; // 'A' .. 'H'
+    int tty;     // ttyS<tty>
     std::uint32_t address;
-    int irq;            // as Linux numbers it: the IRQ list's 2 is the PC's cascade, 9
+    int irq; // as Linux numbers it: the IRQ list's 2 is the PC's cascade, 9
     int baudBase;
-    bool reused;        // the driver already had a device at this address: that one is kept
+    bool reused; // the driver already had a device at this address: that one is kept
 };
 
 struct SerialPlan {
     std::array<SerialPort, kPortCount> ports{};
-    int devicesNeeded = 0;          // ttyS0 .. ttyS<devicesNeeded - 1>
-    int devicesNow = 0;             // the driver's nr_uarts
+    int devicesNeeded = 0; // ttyS0 .. ttyS<devicesNeeded - 1>
+    int devicesNow = 0;    // the driver's nr_uarts
     // "8250.nr_uarts=12" when the driver has too few devices; empty otherwise.
     std::string kernelParameter;
 };
@@ -61,7 +61,8 @@ std::string withoutSerialConfBlock(std::string_view file);
 // Whether the text has a block of ours.
 bool hasSerialConfBlock(std::string_view file);
 
-inline constexpr std::string_view kBlockBegin = "# BEGIN TRELLIS card ports (written by setup; replaced by its next run)";
+inline constexpr std::string_view kBlockBegin =
+    "# BEGIN TRELLIS card ports (written by setup; replaced by its next run)";
 inline constexpr std::string_view kBlockEnd = "# END TRELLIS card ports";
 
 // The setserial commands that apply the plan now, one per port.

@@ -40,14 +40,16 @@ QString pkexecEnded(int exitCode, const QStringList& lines)
                            [what](const QString& line) { return line.contains(QLatin1String(what)); });
     };
     if (says("No authentication agent found"))
-        return QStringLiteral("no authentication agent is running to ask for the administrator's password; in a "
-                              "second terminal run: pkttyagent --process %1, then try again")
+        return QStringLiteral(
+                   "no authentication agent is running to ask for the administrator's password; in a "
+                   "second terminal run: pkttyagent --process %1, then try again")
             .arg(QCoreApplication::applicationPid());
     if (says("Request dismissed"))
         return QStringLiteral("the authentication was cancelled");
     if (says("Not authorized"))
-        return QStringLiteral("the authorization was refused (the administrator's password was not accepted, or "
-                              "this session may not ask for it)");
+        return QStringLiteral(
+            "the authorization was refused (the administrator's password was not accepted, or "
+            "this session may not ask for it)");
     if (exitCode == 127 && lines.isEmpty())
         return QStringLiteral("pkexec is not installed (apt install pkexec)");
     return QStringLiteral("the helper ended with status %1%2")
@@ -66,7 +68,9 @@ QStringList lastLines(const QByteArray& text)
 
 } // namespace
 
-SerialConfWriter::SerialConfWriter(QObject* parent) : QObject(parent) {}
+SerialConfWriter::SerialConfWriter(QObject* parent) : QObject(parent)
+{
+}
 
 SerialConfWriter::~SerialConfWriter()
 {
@@ -91,8 +95,9 @@ void SerialConfWriter::apply(const Card::SerialPlan& plan)
 {
     const std::string block = Card::serialConfBlock(plan);
     // The helper takes the block's port lines between "apply" and "end".
-    const std::string lines = block.substr(Card::kBlockBegin.size() + 1,
-                                           block.size() - Card::kBlockBegin.size() - 1 - Card::kBlockEnd.size() - 1);
+    const std::string lines =
+        block.substr(Card::kBlockBegin.size() + 1,
+                     block.size() - Card::kBlockBegin.size() - 1 - Card::kBlockEnd.size() - 1);
     run(QByteArray("apply\n") + QByteArray::fromStdString(lines) + "end\n", &plan);
 }
 

@@ -79,7 +79,8 @@ std::optional<Card::SerialPort> portLine(std::string_view line, int index, std::
         value = value * 16 + static_cast<std::uint32_t>(std::max(digit, 0));
     }
     if (!hex || value < Card::kLowestPortBase || value > Card::kHighestPortBase || value % 8 != 0) {
-        why = "port line " + std::to_string(index + 1) + ": not an address of the card's ports (0x100 to 0x3F8 by 8)";
+        why = "port line " + std::to_string(index + 1) +
+              ": not an address of the card's ports (0x100 to 0x3F8 by 8)";
         return std::nullopt;
     }
     port.address = value;
@@ -139,7 +140,8 @@ Request parseRequest(std::string_view text)
     // Exactly as the block writes them, so that nothing but the block's own spelling passes.
     const std::string block = Card::serialConfBlock(r.plan);
     const std::string given = std::string(Card::kBlockBegin) + "\n" +
-                              std::string(text.substr(6, text.size() - 6 - 4)) + std::string(Card::kBlockEnd) + "\n";
+                              std::string(text.substr(6, text.size() - 6 - 4)) +
+                              std::string(Card::kBlockEnd) + "\n";
     if (block != given)
         return refuse("a port line is not written as the block writes it");
     r.ok = true;

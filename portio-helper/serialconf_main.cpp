@@ -91,8 +91,9 @@ int main(int argc, char** argv)
     const SerialConfHelper::Request request = SerialConfHelper::parseRequest(text);
     if (!request.ok)
         finish("refused: " + request.why, 1);
-    const std::string why = request.remove ? SerialSystem::removeBlock(command.root)
-                                           : SerialSystem::writeBlock(command.root, Card::serialConfBlock(request.plan));
+    const std::string why = request.remove
+                                ? SerialSystem::removeBlock(command.root)
+                                : SerialSystem::writeBlock(command.root, Card::serialConfBlock(request.plan));
     if (!why.empty())
         finish("failed: " + why, 3);
     finish("done", 0);

@@ -52,7 +52,8 @@ std::optional<UsageError> readBase(std::string_view option, std::string_view val
 {
     const std::optional<std::uint32_t> parsed = Card::readHex(value);
     if (!parsed)
-        return UsageError{std::string(option) + ": \"" + std::string(value) + std::string(Card::kNotHexSuffix)};
+        return UsageError{std::string(option) + ": \"" + std::string(value) +
+                          std::string(Card::kNotHexSuffix)};
     text = std::string(value);
     base = *parsed;
     return std::nullopt;
@@ -73,12 +74,13 @@ std::optional<UsageError> readPort(std::string_view option, std::string_view val
     const int port = std::toupper(static_cast<unsigned char>(letter.front())) - 'A';
     const std::optional<std::uint32_t> parsed = Card::readHex(address);
     if (!parsed)
-        return UsageError{std::string(option) + ": port " + Card::portLetter(port) + ": \"" + std::string(address) +
-                          std::string(Card::kNotHexSuffix)};
+        return UsageError{std::string(option) + ": port " + Card::portLetter(port) + ": \"" +
+                          std::string(address) + std::string(Card::kNotHexSuffix)};
     if (request.ports[static_cast<std::size_t>(port)])
         return UsageError{std::string(option) + ": port " + Card::portLetter(port) + " is given twice"};
     // Beyond any port address: kept as such, so that the port's check refuses it.
-    request.ports[static_cast<std::size_t>(port)] = static_cast<int>(std::min<std::uint32_t>(*parsed, 0xFFFF));
+    request.ports[static_cast<std::size_t>(port)] =
+        static_cast<int>(std::min<std::uint32_t>(*parsed, 0xFFFF));
     return std::nullopt;
 }
 
@@ -109,9 +111,11 @@ std::optional<UsageError> readRs422(std::string_view option, std::string_view va
         if (!letter.empty()) {
             const int port = std::toupper(static_cast<unsigned char>(letter.front())) - 'A';
             if (letter.size() != 1 || port < 0 || port >= Card::kPortCount)
-                return UsageError{std::string(option) + ": " + quoted(letter) + " is not a port (expected A to H)"};
+                return UsageError{std::string(option) + ": " + quoted(letter) +
+                                  " is not a port (expected A to H)"};
             if (seen[static_cast<std::size_t>(port)])
-                return UsageError{std::string(option) + ": port " + Card::portLetter(port) + " is given twice"};
+                return UsageError{std::string(option) + ": port " + Card::portLetter(port) +
+                                  " is given twice"};
             seen[static_cast<std::size_t>(port)] = true;
         }
         if (comma == std::string_view::npos)
@@ -165,7 +169,8 @@ struct Arguments {
         return value;
     }
 
-    std::variant<std::string, UsageError> value(const std::string& option, const std::optional<std::string>& inline_)
+    std::variant<std::string, UsageError> value(const std::string& option,
+                                                const std::optional<std::string>& inline_)
     {
         if (inline_)
             return *inline_;
@@ -188,7 +193,7 @@ std::optional<UsageError> parseJumpers(Arguments& in, JumpersRequest& request)
             autoRts = option == "--auto-rts";
             continue;
         }
-        static const std::array<std::string, 6> kWithValue = {"--base", "--mode",  "--load",
+        static const std::array<std::string, 6> kWithValue = {"--base",  "--mode",  "--load",
                                                               "--clock", "--ports", "--format"};
         if (std::find(kWithValue.begin(), kWithValue.end(), option) == kWithValue.end())
             return UsageError{"unknown option " + quoted(option) + " for jumpers"};
@@ -237,7 +242,8 @@ std::optional<UsageError> parseJumpers(Arguments& in, JumpersRequest& request)
     return checkLoad(request.choices, loadGiven);
 }
 
-std::optional<UsageError> applyWriteSetting(const std::string& key, const std::string& value, WriteRequest& request)
+std::optional<UsageError> applyWriteSetting(const std::string& key, const std::string& value,
+                                            WriteRequest& request)
 {
     if (key == "base") {
         if (request.baseGiven)
@@ -282,7 +288,8 @@ std::optional<UsageError> parseWrite(Arguments& in, WriteRequest& request, FileR
         if (linuxConfig && (option == "--apply" || option == "--remove")) {
             if (inline_)
                 return UsageError{option + ": takes no value"};
-            const auto action = option == "--apply" ? LinuxRequest::Action::Apply : LinuxRequest::Action::Remove;
+            const auto action =
+                option == "--apply" ? LinuxRequest::Action::Apply : LinuxRequest::Action::Remove;
             if (linuxConfig->action != LinuxRequest::Action::Show && linuxConfig->action != action)
                 return UsageError{option + ": --apply and --remove exclude each other"};
             linuxConfig->action = action;
@@ -346,7 +353,8 @@ std::optional<UsageError> applyConfig(std::string_view text, std::string_view na
         const std::string key = lower(trimmed(line.substr(0, equals)));
         const std::string value(trimmed(line.substr(equals + 1)));
         if (key != "base" && key != "port" && key != "irq" && key != "rs422" && key != "clock")
-            return UsageError{where + "unknown key " + quoted(key) + " (expected base, port, irq, rs422 or clock)"};
+            return UsageError{where + "unknown key " + quoted(key) +
+                              " (expected base, port, irq, rs422 or clock)"};
         if (auto error = applyWriteSetting(key, value, request))
             return UsageError{where + error->message};
     }
@@ -387,7 +395,8 @@ std::variant<Command, UsageError> parseCommandLine(const std::vector<std::string
             return *error;
         return command;
     }
-    return UsageError{"unknown command " + quoted(args.front()) + " (expected jumpers, write or linux-config)"};
+    return UsageError{"unknown command " + quoted(args.front()) +
+                      " (expected jumpers, write or linux-config)"};
 }
 
 } // namespace CardCli

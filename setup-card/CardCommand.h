@@ -73,6 +73,7 @@ std::variant<Command, UsageError> parseCommandLine(const std::vector<std::string
 std::optional<UsageError> applyConfig(std::string_view text, std::string_view name, WriteRequest& request);
 
 // The IRQ list's items, as the window's IRQ list shows them.
-inline constexpr std::array<std::string_view, 10> kIrqItems = {"2", "3", "4", "5", "6", "7", "A", "B", "C", "F"};
+inline constexpr std::array<std::string_view, 10> kIrqItems = {"2", "3", "4", "5", "6",
+                                                               "7", "A", "B", "C", "F"};
 
 } // namespace CardCli

@@ -98,11 +98,14 @@ std::string jumperJson(const JumpersRequest& request)
     std::string out = "{\n";
     out += "  \"base\": " + jsonString(request.baseText) + ",\n";
     out += "  \"actual\": " + jsonString(Card::writeHex(s)) + ",\n";
-    out += "  \"settable\": " + std::string(Card::feedback(request.baseText, s).empty() ? "true" : "false") + ",\n";
+    out += "  \"settable\": " + std::string(Card::feedback(request.baseText, s).empty() ? "true" : "false") +
+           ",\n";
     out += "  \"mode\": " + jsonString(Card::kModeItems[static_cast<std::size_t>(c.mode)]) + ",\n";
     out += "  \"autoRts\": " + std::string(c.autoRts ? "true" : "false") + ",\n";
-    out += "  \"load\": " +
-           (row.loadShown ? jsonString(row.loads.at(static_cast<std::size_t>(c.load))) : std::string("null")) + ",\n";
+    out +=
+        "  \"load\": " +
+        (row.loadShown ? jsonString(row.loads.at(static_cast<std::size_t>(c.load))) : std::string("null")) +
+        ",\n";
     out += "  \"clock\": " + jsonString(Card::kClockItems[c.clockX8 ? 1 : 0]) + ",\n";
     out += "  \"ports\": " + jsonString(Card::kPortsItems[c.portsDisabled ? 1 : 0]) + ",\n";
     out += "  \"header\": " + jsonJumpers(Card::headerJumpers(c)) + ",\n";

@@ -37,19 +37,22 @@ std::string linuxReport(const Card::SerialPlan& plan)
     std::string out = "Linux serial ports (8250 driver):\n";
     out += "  port  device       address  IRQ  UART    baud base\n";
     for (const Card::SerialPort& port : plan.ports)
-        out += "  " + padded(std::string(1, port.letter), 6) + padded("/dev/ttyS" + std::to_string(port.tty), 13) +
-               padded(Card::writeHex(port.address), 9) + padded(std::to_string(port.irq), 5) +
-               padded(std::string(Card::kUart), 8) + std::to_string(port.baudBase) +
-               (port.reused ? "  *" : "") + '\n';
+        out += "  " + padded(std::string(1, port.letter), 6) +
+               padded("/dev/ttyS" + std::to_string(port.tty), 13) + padded(Card::writeHex(port.address), 9) +
+               padded(std::to_string(port.irq), 5) + padded(std::string(Card::kUart), 8) +
+               std::to_string(port.baudBase) + (port.reused ? "  *" : "") + '\n';
     if (std::any_of(plan.ports.begin(), plan.ports.end(), [](const Card::SerialPort& p) { return p.reused; }))
-        out += "  * the device the driver already has at this address; if another serial port of this machine "
-               "answers there, the two conflict.\n";
+        out +=
+            "  * the device the driver already has at this address; if another serial port of this machine "
+            "answers there, the two conflict.\n";
     if (!plan.kernelParameter.empty())
-        out += "\nThe 8250 driver has " + std::to_string(plan.devicesNow) + " serial devices; these ports need " +
-               std::to_string(plan.devicesNeeded) + ". Add " + plan.kernelParameter +
+        out += "\nThe 8250 driver has " + std::to_string(plan.devicesNow) +
+               " serial devices; these ports need " + std::to_string(plan.devicesNeeded) + ". Add " +
+               plan.kernelParameter +
                " to the GRUB_CMDLINE_LINUX line of /etc/default/grub, run update-grub and restart.\n";
-    out += "\nAt every boot Debian's setserial (package setserial) applies " + std::string(SerialSystem::kSerialConf) +
-           "; this block goes there, in place of an earlier one:\n" + Card::serialConfBlock(plan);
+    out += "\nAt every boot Debian's setserial (package setserial) applies " +
+           std::string(SerialSystem::kSerialConf) + "; this block goes there, in place of an earlier one:\n" +
+           Card::serialConfBlock(plan);
     return out;
 }
 
@@ -63,8 +66,9 @@ int change(const Card::SerialPlan* plan, Terminal& terminal, const AgentStarter&
     std::unique_ptr<Agent> agent;
     if (SerialConfWriter::asksForAuthentication()) {
         if (!terminal.interactive()) {
-            terminal.err(file + " was not changed: without root the password must be asked on a terminal, and "
-                                "there is none; run it as root (sudo setup-card linux-config ...)\n");
+            terminal.err(file +
+                         " was not changed: without root the password must be asked on a terminal, and "
+                         "there is none; run it as root (sudo setup-card linux-config ...)\n");
             return kExitNotWritten;
         }
         std::string why;

@@ -48,10 +48,12 @@ int runWrite(const WriteRequest& request, Terminal& terminal, const AgentStarter
 
     if (!request.yes) {
         if (!terminal.interactive()) {
-            terminal.err(notWritten("there is no terminal to ask on; give --yes to write without being asked"));
+            terminal.err(
+                notWritten("there is no terminal to ask on; give --yes to write without being asked"));
             return kExitNotWritten;
         }
-        const auto ask = [&terminal](std::string_view caption, std::string_view text, std::string_view question) {
+        const auto ask = [&terminal](std::string_view caption, std::string_view text,
+                                     std::string_view question) {
             terminal.out(std::string(caption) + "\n" + std::string(text) + "\n");
             return terminal.confirm(question);
         };
@@ -66,8 +68,9 @@ int runWrite(const WriteRequest& request, Terminal& terminal, const AgentStarter
     std::unique_ptr<Agent> agent;
     if (PortIO::backend().asksForAuthentication()) {
         if (!terminal.interactive()) {
-            terminal.err(notWritten("without root's port access the password must be asked on a terminal, and "
-                                    "there is none; run it as root (sudo setup-card ...)"));
+            terminal.err(
+                notWritten("without root's port access the password must be asked on a terminal, and "
+                           "there is none; run it as root (sudo setup-card ...)"));
             return kExitNotWritten;
         }
         std::string why;
@@ -91,8 +94,8 @@ int runWrite(const WriteRequest& request, Terminal& terminal, const AgentStarter
     QObject::connect(&writer, &CardWriter::progress, &loop, [&](int written, int total) {
         // A register is whole once its data byte is out.
         if (progress && written % 2 == 0)
-            terminal.out("\rWriting register " + std::to_string(written / 2) + " of " + std::to_string(total / 2) +
-                         (written == total ? "\n" : ""));
+            terminal.out("\rWriting register " + std::to_string(written / 2) + " of " +
+                         std::to_string(total / 2) + (written == total ? "\n" : ""));
     });
     QObject::connect(&writer, &CardWriter::finished, &loop, [&] { loop.quit(); });
     QObject::connect(&writer, &CardWriter::failed, &loop, [&](const QString& why) {
@@ -100,7 +103,8 @@ int runWrite(const WriteRequest& request, Terminal& terminal, const AgentStarter
         status = kExitNotWritten;
         loop.quit();
     });
-    writer.start(static_cast<std::uint16_t>(request.base), QList<Card::Register>(values.cbegin(), values.cend()));
+    writer.start(static_cast<std::uint16_t>(request.base),
+                 QList<Card::Register>(values.cbegin(), values.cend()));
     loop.exec();
     agent.reset();
 
@@ -110,8 +114,9 @@ int runWrite(const WriteRequest& request, Terminal& terminal, const AgentStarter
         // An ordinary user without the helper: the machine may well give root its ports.
         if (failure == noPortAccessReason().toStdString() && geteuid() != 0 &&
             !PortIO::backend().asksForAuthentication())
-            failure += ", not to this user; run it as root (sudo setup-card ...), or install setup-portio, the "
-                       "helper through which an ordinary user writes the card";
+            failure +=
+                ", not to this user; run it as root (sudo setup-card ...), or install setup-portio, the "
+                "helper through which an ordinary user writes the card";
         terminal.err(notWritten(failure));
         return status;
     }

@@ -31,17 +31,19 @@ TLinuxPortsForm::TLinuxPortsForm(QWidget* owner) : TForm(owner, Qt::Window)
     QWidget* area = clientArea();
     auto* layout = new QVBoxLayout(area);
 
-    auto* lead = new QLabel(QStringLiteral("The card's ports answer at the next start once the DF jumper is out. "
-                                           "Linux's serial driver must be told where they are:"),
-                            area);
+    auto* lead =
+        new QLabel(QStringLiteral("The card's ports answer at the next start once the DF jumper is out. "
+                                  "Linux's serial driver must be told where they are:"),
+                   area);
     lead->setWordWrap(true);
     layout->addWidget(lead);
 
     Rows = new QTableWidget(Card::kPortCount, 6, area);
     Rows->setObjectName(QStringLiteral("Rows"));
     Rows->setAccessibleName(QStringLiteral("Linux serial ports"));
-    Rows->setHorizontalHeaderLabels({QStringLiteral("Port"), QStringLiteral("Device"), QStringLiteral("Address"),
-                                     QStringLiteral("IRQ"), QStringLiteral("UART"), QStringLiteral("Baud base")});
+    Rows->setHorizontalHeaderLabels({QStringLiteral("Port"), QStringLiteral("Device"),
+                                     QStringLiteral("Address"), QStringLiteral("IRQ"), QStringLiteral("UART"),
+                                     QStringLiteral("Baud base")});
     Rows->verticalHeader()->hide();
     Rows->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Rows->setSelectionMode(QAbstractItemView::NoSelection);
@@ -54,11 +56,12 @@ TLinuxPortsForm::TLinuxPortsForm(QWidget* owner) : TForm(owner, Qt::Window)
     KernelLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(KernelLabel);
 
-    auto* where = new QLabel(QStringLiteral("\"Configure Linux\" writes these lines into %1, which Debian's "
-                                            "setserial (package setserial) applies at every start, in place of "
-                                            "an earlier block of this program:")
-                                 .arg(QLatin1String(SerialSystem::kSerialConf)),
-                             area);
+    auto* where =
+        new QLabel(QStringLiteral("\"Configure Linux\" writes these lines into %1, which Debian's "
+                                  "setserial (package setserial) applies at every start, in place of "
+                                  "an earlier block of this program:")
+                       .arg(QLatin1String(SerialSystem::kSerialConf)),
+                   area);
     where->setWordWrap(true);
     layout->addWidget(where);
     BlockMemo = new QPlainTextEdit(area);
@@ -103,13 +106,15 @@ TLinuxPortsForm::TLinuxPortsForm(QWidget* owner) : TForm(owner, Qt::Window)
                              .arg(QLatin1String(SerialSystem::kSerialConf));
         if (!QFileInfo(QStringLiteral("/bin/setserial")).isExecutable() &&
             !QFileInfo(QStringLiteral("/sbin/setserial")).isExecutable())
-            status += QStringLiteral(" Install setserial (apt-get install setserial), which applies it at every "
-                                     "start.");
+            status +=
+                QStringLiteral(" Install setserial (apt-get install setserial), which applies it at every "
+                               "start.");
         StatusLabel->setText(status);
     });
     connect(m_writer, &SerialConfWriter::failed, this, [this](const QString& why) {
         ConfigureButton->setEnabled(true);
-        StatusLabel->setText(QStringLiteral("%1 was not changed: %2.").arg(QLatin1String(SerialSystem::kSerialConf), why));
+        StatusLabel->setText(
+            QStringLiteral("%1 was not changed: %2.").arg(QLatin1String(SerialSystem::kSerialConf), why));
     });
     resize(560, 520);
 }
@@ -124,8 +129,10 @@ void TLinuxPortsForm::showPlan(const std::array<int, Card::kPortCount>& portBase
                               SerialSystem::readDeviceCount(root));
     for (int row = 0; row < Card::kPortCount; ++row) {
         const Card::SerialPort& port = m_plan.ports[static_cast<std::size_t>(row)];
-        const QStringList cells = {QString(QLatin1Char(port.letter)), QStringLiteral("/dev/ttyS%1").arg(port.tty),
-                                   text(Card::writeHex(port.address)), QString::number(port.irq),
+        const QStringList cells = {QString(QLatin1Char(port.letter)),
+                                   QStringLiteral("/dev/ttyS%1").arg(port.tty),
+                                   text(Card::writeHex(port.address)),
+                                   QString::number(port.irq),
                                    QLatin1String(Card::kUart.data(), qsizetype(Card::kUart.size())),
                                    QString::number(port.baudBase)};
         for (int column = 0; column < cells.size(); ++column)
@@ -163,17 +170,21 @@ QString TLinuxPortsForm::commands() const
 {
     QString ports;
     for (const Card::SerialPort& port : m_plan.ports)
-        ports += QStringLiteral(" --port %1=%2").arg(QLatin1Char(port.letter)).arg(text(Card::writeHex(port.address)));
-    QString out = QStringLiteral("# Linux serial ports of the TRELLIS card: these lines belong in /etc/serial.conf,\n"
-                                 "# which Debian's setserial (apt-get install setserial) applies at every start.\n");
+        ports += QStringLiteral(" --port %1=%2")
+                     .arg(QLatin1Char(port.letter))
+                     .arg(text(Card::writeHex(port.address)));
+    QString out =
+        QStringLiteral("# Linux serial ports of the TRELLIS card: these lines belong in /etc/serial.conf,\n"
+                       "# which Debian's setserial (apt-get install setserial) applies at every start.\n");
     out += text(Card::serialConfBlock(m_plan));
     out += QStringLiteral("# Or let setup-card put them there (in place of an earlier block):\n"
                           "sudo setup-card linux-config%1 --irq %2 --clock %3 --apply\n")
                .arg(ports, m_irqItem, m_clockX8 ? QStringLiteral("x8") : QStringLiteral("x1"));
     if (!m_plan.kernelParameter.empty())
-        out += QStringLiteral("# The serial driver needs %1: add it to GRUB_CMDLINE_LINUX in /etc/default/grub, "
-                              "then:\nsudo update-grub\n")
-                   .arg(text(m_plan.kernelParameter));
+        out +=
+            QStringLiteral("# The serial driver needs %1: add it to GRUB_CMDLINE_LINUX in /etc/default/grub, "
+                           "then:\nsudo update-grub\n")
+                .arg(text(m_plan.kernelParameter));
     return out;
 }
 
