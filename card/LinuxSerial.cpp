@@ -38,9 +38,7 @@ std::optional<std::pair<std::size_t, std::size_t>> findBlock(std::string_view fi
 
 std::optional<int> linuxIrq(std::string_view irqItem)
 {
-    static constexpr std::array<std::string_view, 10> kItems = {"2", "3", "4", "5", "6",
-                                                                "7", "A", "B", "C", "F"};
-    if (std::find(kItems.begin(), kItems.end(), irqItem) == kItems.end())
+    if (std::find(kIrqItems.begin(), kIrqItems.end(), irqItem) == kIrqItems.end())
         return std::nullopt;
     const int irq = hexDigitValue(irqItem.front());
     return irq == 2 ? 9 : irq;
@@ -86,12 +84,17 @@ SerialPlan serialPlan(const std::array<int, kPortCount>& portBases, std::string_
     return plan;
 }
 
+std::string serialConfLines(const SerialPlan& plan)
+{
+    std::string lines;
+    for (const SerialPort& port : plan.ports)
+        lines += line(port) + '\n';
+    return lines;
+}
+
 std::string serialConfBlock(const SerialPlan& plan)
 {
-    std::string block = std::string(kBlockBegin) + '\n';
-    for (const SerialPort& port : plan.ports)
-        block += line(port) + '\n';
-    return block + std::string(kBlockEnd) + '\n';
+    return std::string(kBlockBegin) + '\n' + serialConfLines(plan) + std::string(kBlockEnd) + '\n';
 }
 
 std::string withSerialConfBlock(std::string_view file, std::string_view block)

@@ -52,7 +52,9 @@ std::optional<int> linuxIrq(std::string_view irqItem);
 SerialPlan serialPlan(const std::array<int, kPortCount>& portBases, std::string_view irqItem, bool clockX8,
                       const std::vector<TtyDevice>& devices, int nrUarts);
 
-// The lines of /etc/serial.conf for the plan, between the block's marks.
+// The plan's eight lines of /etc/serial.conf, each with its newline.
+std::string serialConfLines(const SerialPlan& plan);
+// Those lines between the block's marks.
 std::string serialConfBlock(const SerialPlan& plan);
 // The file's text with the block in: in place of an earlier block of ours, else at the end.
 std::string withSerialConfBlock(std::string_view file, std::string_view block);

@@ -39,6 +39,9 @@ bool isPortSetting(std::string_view text);
 // What a check names when it fails: "base address for port A" ... "IRQ for all ports".
 std::string portDescription(int port);
 inline constexpr std::string_view kIrqDescription = "IRQ for all ports";
+// The IRQ list's items, in the list's order.
+inline constexpr std::array<std::string_view, 10> kIrqItems = {"2", "3", "4", "5", "6",
+                                                               "7", "A", "B", "C", "F"};
 // The text of the report: "Error: <description> is invalid."
 std::string invalidSettingText(std::string_view description);
 
@@ -64,8 +67,8 @@ std::uint8_t lockRtsMask(const std::array<bool, kPortCount>& rs422);
 
 // The ten registers in the order they are written. portBases are the ports' addresses (the
 // up-downs' positions), irqItem the text of the chosen IRQ item.
-std::array<Register, 10> registerValues(const std::array<int, kPortCount>& portBases, std::string_view irqItem,
-                                        const std::array<bool, kPortCount>& rs422);
+std::array<Register, 10> registerValues(const std::array<int, kPortCount>& portBases,
+                                        std::string_view irqItem, const std::array<bool, kPortCount>& rs422);
 
 // One byte for the card: a register index to control base + 1, or its data to control base + 2.
 struct PortWrite {

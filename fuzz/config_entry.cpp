@@ -24,7 +24,7 @@ int config(const std::uint8_t* data, std::size_t size)
     if (request.baseGiven && Card::readHex(request.baseText) != request.base)
         fail("the control base differs from its text");
     if (request.irq &&
-        std::find(CardCli::kIrqItems.begin(), CardCli::kIrqItems.end(), *request.irq) == CardCli::kIrqItems.end())
+        std::find(Card::kIrqItems.begin(), Card::kIrqItems.end(), *request.irq) == Card::kIrqItems.end())
         fail("an IRQ outside the list was taken");
     for (const auto& port : request.ports)
         if (port && (*port < 0 || *port > 0xFFFF))

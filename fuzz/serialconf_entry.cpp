@@ -21,7 +21,7 @@ int serialconf(const std::uint8_t* data, std::size_t size)
         return 0;
     }
     if (request.remove) {
-        if (text != "remove\nend\n")
+        if (text != SerialConfHelper::kRemoveRequest)
             fail("a removal accepted from other words");
         return 0;
     }
@@ -36,10 +36,7 @@ int serialconf(const std::uint8_t* data, std::size_t size)
         if (port.baudBase != 115200 && port.baudBase != 921600)
             fail("a baud base the clock cannot give");
     }
-    const std::string block = Card::serialConfBlock(request.plan);
-    const std::string body = block.substr(Card::kBlockBegin.size() + 1,
-                                          block.size() - Card::kBlockBegin.size() - Card::kBlockEnd.size() - 2);
-    if ("apply\n" + body + "end\n" != text)
+    if (SerialConfHelper::applyRequest(request.plan) != text)
         fail("the block differs from the request");
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "SerialConfWriter.h"
 
+#include "SerialConfProtocol.h"
 #include "SerialSystem.h"
 
 #include <QCoreApplication>
@@ -93,17 +94,14 @@ bool SerialConfWriter::asksForAuthentication()
 
 void SerialConfWriter::apply(const Card::SerialPlan& plan)
 {
-    const std::string block = Card::serialConfBlock(plan);
-    // The helper takes the block's port lines between "apply" and "end".
-    const std::string lines =
-        block.substr(Card::kBlockBegin.size() + 1,
-                     block.size() - Card::kBlockBegin.size() - 1 - Card::kBlockEnd.size() - 1);
-    run(QByteArray("apply\n") + QByteArray::fromStdString(lines) + "end\n", &plan);
+    run(QByteArray::fromStdString(SerialConfHelper::applyRequest(plan)), &plan);
 }
 
 void SerialConfWriter::remove()
 {
-    run("remove\nend\n", nullptr);
+    run(QByteArray(SerialConfHelper::kRemoveRequest.data(),
+                   qsizetype(SerialConfHelper::kRemoveRequest.size())),
+        nullptr);
 }
 
 void SerialConfWriter::report(const QString& why)

@@ -110,6 +110,17 @@ int readDeviceCount(const std::string& root)
     return std::atoi(firstLine(root + "/sys/module/8250/parameters/nr_uarts").c_str());
 }
 
+Card::SerialPlan plan(const std::string& root, const std::array<int, Card::kPortCount>& portBases,
+                      std::string_view irqItem, bool clockX8)
+{
+    return Card::serialPlan(portBases, irqItem, clockX8, readDevices(root), readDeviceCount(root));
+}
+
+bool setserialInstalled()
+{
+    return ::access("/bin/setserial", X_OK) == 0 || ::access("/sbin/setserial", X_OK) == 0;
+}
+
 std::string writeBlock(const std::string& root, const std::string& block)
 {
     const std::string path = root + kSerialConf;

@@ -4,7 +4,9 @@
 
 #include "LinuxSerial.h"
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace SerialSystem {
@@ -13,6 +15,11 @@ namespace SerialSystem {
 std::vector<Card::TtyDevice> readDevices(const std::string& root);
 // /sys/module/8250/parameters/nr_uarts; 0 when the driver does not say.
 int readDeviceCount(const std::string& root);
+// The plan for the ports on this system, as its driver reports it.
+Card::SerialPlan plan(const std::string& root, const std::array<int, Card::kPortCount>& portBases,
+                      std::string_view irqItem, bool clockX8);
+// Whether Debian's setserial, which applies /etc/serial.conf at every start, is installed.
+bool setserialInstalled();
 
 inline constexpr const char* kSerialConf = "/etc/serial.conf";
 

@@ -106,6 +106,11 @@ std::optional<Card::SerialPort> portLine(std::string_view line, int index, std::
 
 } // namespace
 
+std::string applyRequest(const Card::SerialPlan& plan)
+{
+    return "apply\n" + Card::serialConfLines(plan) + "end\n";
+}
+
 Request parseRequest(std::string_view text)
 {
     if (text.size() > kMaxRequest)
@@ -113,7 +118,7 @@ Request parseRequest(std::string_view text)
     if (text.empty() || text.back() != '\n')
         return refuse("request cut off before its last newline");
     const std::vector<std::string_view> l = lines(text);
-    if (l.size() == 2 && l[0] == "remove" && l[1] == "end") {
+    if (text == kRemoveRequest) {
         Request r;
         r.ok = true;
         r.remove = true;
@@ -138,11 +143,7 @@ Request parseRequest(std::string_view text)
             return refuse("the ports share one IRQ and one baud base");
     }
     // Exactly as the block writes them, so that nothing but the block's own spelling passes.
-    const std::string block = Card::serialConfBlock(r.plan);
-    const std::string given = std::string(Card::kBlockBegin) + "\n" +
-                              std::string(text.substr(6, text.size() - 6 - 4)) +
-                              std::string(Card::kBlockEnd) + "\n";
-    if (block != given)
+    if (applyRequest(r.plan) != text)
         return refuse("a port line is not written as the block writes it");
     r.ok = true;
     return r;

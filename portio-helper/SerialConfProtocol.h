@@ -30,6 +30,9 @@ struct Request {
 };
 
 Request parseRequest(std::string_view text);
+// The request that applies the plan.
+std::string applyRequest(const Card::SerialPlan& plan);
+inline constexpr std::string_view kRemoveRequest = "remove\nend\n";
 
 struct CommandLine {
     bool ok = false;

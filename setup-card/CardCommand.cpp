@@ -93,7 +93,7 @@ std::optional<UsageError> readIrq(std::string_view option, std::string_view valu
     const std::optional<std::uint32_t> number = Card::readHex(item);
     if (number)
         item = Card::writeHex(*number);
-    if (!number || std::find(kIrqItems.begin(), kIrqItems.end(), item) == kIrqItems.end())
+    if (!number || std::find(Card::kIrqItems.begin(), Card::kIrqItems.end(), item) == Card::kIrqItems.end())
         return UsageError{std::string(option) + ": " + quoted(value) +
                           " is not in the IRQ list (expected 2, 3, 4, 5, 6, 7, A, B, C or F)"};
     request.irq = item;
@@ -334,6 +334,18 @@ std::optional<UsageError> parseWrite(Arguments& in, WriteRequest& request, FileR
 }
 
 } // namespace
+
+std::optional<Card::ResourceProblem> firstProblem(const WriteRequest& request)
+{
+    std::array<std::string, Card::kPortCount> texts;
+    for (std::size_t port = 0; port < texts.size(); ++port) {
+        const std::optional<int>& address = request.ports[port];
+        texts[port] = address && *address >= Card::kLowestPortBase && *address <= Card::kHighestPortBase
+                          ? Card::writeHex(static_cast<std::uint32_t>(*address))
+                          : "***";
+    }
+    return Card::firstProblem(texts, request.irq.has_value());
+}
 
 std::optional<UsageError> applyConfig(std::string_view text, std::string_view name, WriteRequest& request)
 {

@@ -57,6 +57,10 @@ struct Command {
     LinuxRequest linuxConfig;
 };
 
+// The first check of "Use These Resources" that the ports and IRQ fail, in the window's order.
+// An address the window's up-downs cannot hold (100 to 3F8) fails as the port's own check.
+std::optional<Card::ResourceProblem> firstProblem(const WriteRequest& request);
+
 // Bad input: what was wrong, naming the option (or file and line) and what was expected.
 struct UsageError {
     std::string message;
@@ -72,8 +76,5 @@ std::variant<Command, UsageError> parseCommandLine(const std::vector<std::string
 // skipped) to `request`. `name` names the file in messages.
 std::optional<UsageError> applyConfig(std::string_view text, std::string_view name, WriteRequest& request);
 
-// The IRQ list's items, as the window's IRQ list shows them.
-inline constexpr std::array<std::string_view, 10> kIrqItems = {"2", "3", "4", "5", "6",
-                                                               "7", "A", "B", "C", "F"};
 
 } // namespace CardCli

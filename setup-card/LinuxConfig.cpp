@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <unistd.h>
 
 namespace CardCli {
 
@@ -28,8 +27,7 @@ Card::SerialPlan linuxPlan(const WriteRequest& request, const std::string& root)
     std::array<int, Card::kPortCount> bases{};
     for (std::size_t port = 0; port < bases.size(); ++port)
         bases[port] = request.ports[port].value_or(0);
-    return Card::serialPlan(bases, request.irq.value_or(""), request.clockX8, SerialSystem::readDevices(root),
-                            SerialSystem::readDeviceCount(root));
+    return SerialSystem::plan(root, bases, request.irq.value_or(""), request.clockX8);
 }
 
 std::string linuxReport(const Card::SerialPlan& plan)
@@ -111,14 +109,7 @@ int runLinuxConfig(const LinuxRequest& request, Terminal& terminal, const std::s
     }
 
     // The same checks as before a write: every port's address, then the IRQ.
-    std::array<std::string, Card::kPortCount> texts;
-    for (std::size_t port = 0; port < texts.size(); ++port) {
-        const auto& address = request.ports.ports[port];
-        texts[port] = address && *address >= Card::kLowestPortBase && *address <= Card::kHighestPortBase
-                          ? Card::writeHex(static_cast<std::uint32_t>(*address))
-                          : "***";
-    }
-    if (const auto problem = Card::firstProblem(texts, request.ports.irq.has_value())) {
+    if (const auto problem = firstProblem(request.ports)) {
         terminal.err(Card::invalidSettingText(problem->description) + '\n');
         return kExitRefused;
     }
@@ -130,7 +121,7 @@ int runLinuxConfig(const LinuxRequest& request, Terminal& terminal, const std::s
     if (status != kExitDone)
         return status;
     terminal.out("\nWritten to " + std::string(SerialSystem::kSerialConf) + ".");
-    if (access("/bin/setserial", X_OK) != 0 && access("/sbin/setserial", X_OK) != 0)
+    if (!SerialSystem::setserialInstalled())
         terminal.out(" Install setserial (apt-get install setserial), which applies it at every boot.");
     terminal.out("\n");
     return kExitDone;

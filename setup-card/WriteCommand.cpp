@@ -15,15 +15,6 @@ namespace CardCli {
 
 namespace {
 
-// A port's address as the window's edit would show it, or "***" when the window could not
-// hold it (its up-down goes from 100 to 3F8), so that the port's own check refuses it.
-std::string portText(const std::optional<int>& address)
-{
-    if (!address || *address < Card::kLowestPortBase || *address > Card::kHighestPortBase)
-        return "***";
-    return Card::writeHex(static_cast<std::uint32_t>(*address));
-}
-
 std::string notWritten(const std::string& why)
 {
     return std::string(Card::kNotWrittenLead) + why + ".\n";
@@ -38,10 +29,7 @@ int runWrite(const WriteRequest& request, Terminal& terminal, const AgentStarter
         terminal.err("Error: control base address " + request.baseText + " is invalid. " + refusal + '\n');
         return kExitRefused;
     }
-    std::array<std::string, Card::kPortCount> texts;
-    for (std::size_t port = 0; port < texts.size(); ++port)
-        texts[port] = portText(request.ports[port]);
-    if (const auto problem = Card::firstProblem(texts, request.irq.has_value())) {
+    if (const auto problem = firstProblem(request)) {
         terminal.err(Card::invalidSettingText(problem->description) + '\n');
         return kExitRefused;
     }

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -104,8 +103,7 @@ TLinuxPortsForm::TLinuxPortsForm(QWidget* owner) : TForm(owner, Qt::Window)
         ConfigureButton->setEnabled(true);
         QString status = QStringLiteral("Written to %1. The ports work after the next start.")
                              .arg(QLatin1String(SerialSystem::kSerialConf));
-        if (!QFileInfo(QStringLiteral("/bin/setserial")).isExecutable() &&
-            !QFileInfo(QStringLiteral("/sbin/setserial")).isExecutable())
+        if (!SerialSystem::setserialInstalled())
             status +=
                 QStringLiteral(" Install setserial (apt-get install setserial), which applies it at every "
                                "start.");
@@ -125,8 +123,7 @@ void TLinuxPortsForm::showPlan(const std::array<int, Card::kPortCount>& portBase
     const std::string root = qEnvironmentVariable("SETUP_SERIAL_ROOT").toStdString();
     m_irqItem = irqItem;
     m_clockX8 = clockX8;
-    m_plan = Card::serialPlan(portBases, irqItem.toStdString(), clockX8, SerialSystem::readDevices(root),
-                              SerialSystem::readDeviceCount(root));
+    m_plan = SerialSystem::plan(root, portBases, irqItem.toStdString(), clockX8);
     for (int row = 0; row < Card::kPortCount; ++row) {
         const Card::SerialPort& port = m_plan.ports[static_cast<std::size_t>(row)];
         const QStringList cells = {QString(QLatin1Char(port.letter)),

@@ -2,6 +2,7 @@
 // pipes in --simulate mode (no port is ever touched), including the privilege it runs with.
 
 #include "HelperProtocol.h"
+#include "ProcStatus.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -28,17 +29,6 @@ constexpr std::uint16_t kBase = 0x300;
 QString helperPath()
 {
     return QStringLiteral(SETUP_PORTIO_BINARY);
-}
-
-QByteArray statusField(qint64 pid, const QByteArray& field)
-{
-    QFile file(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    for (const QByteArray& line : file.readAll().split('\n'))
-        if (line.startsWith(field + ':'))
-            return line.mid(field.size() + 1).trimmed();
-    return {};
 }
 
 struct Helper {

@@ -3,6 +3,7 @@
 // writes, and what it refuses.
 
 #include "SerialConfProtocol.h"
+#include "ProcStatus.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,17 +28,6 @@ const QByteArray kPorts = "/dev/ttyS4 port 0x300 irq 5 uart 16550A baud_base 115
 QByteArray apply(QByteArray ports = kPorts)
 {
     return "apply\n" + ports + "end\n";
-}
-
-QByteArray statusField(qint64 pid, const QByteArray& field)
-{
-    QFile file(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    for (const QByteArray& line : file.readAll().split('\n'))
-        if (line.startsWith(field + ':'))
-            return line.mid(field.size() + 1).trimmed();
-    return {};
 }
 
 } // namespace

@@ -140,19 +140,7 @@ cp "$WRAPPER" "$INSTALLED"
 chmod 755 "$INSTALLED"
 trap 'rm -f "$INSTALLED"; cleanup' EXIT
 sed "s|@SETUP_PORTIO_PATH@|$INSTALLED|" "$SRC/resources/org.trellis.setup.portio.policy.in" >"$POLICY"
-cat >"$USERDIR/stack.conf" <<'CONF'
-base=300
-port=A=3F8
-port=B=2F8
-port=C=3E8
-port=D=2E8
-port=E=100
-port=F=108
-port=G=110
-port=H=118
-irq=5
-rs422=C,D
-CONF
+cp "$SRC/tests/e2e/stack.conf" "$USERDIR/stack.conf"
 chmod 644 "$USERDIR/stack.conf"
 # $1: who (root or nobody); the run's exit status lands in $USERDIR/card.status.
 card_in_tmux() {

@@ -12,19 +12,7 @@ command -v tmux >/dev/null || { echo "terminal: SKIPPED: tmux is not installed (
 
 WORK=$(mktemp -d)
 trap 'tmux kill-session -t setup-card 2>/dev/null; rm -rf "$WORK"' EXIT
-cat >"$WORK/stack.conf" <<'CONF'
-base=300
-port=A=3F8
-port=B=2F8
-port=C=3E8
-port=D=2E8
-port=E=100
-port=F=108
-port=G=110
-port=H=118
-irq=5
-rs422=C,D
-CONF
+cp "$(dirname "$0")/stack.conf" "$WORK/stack.conf"
 
 # Waits until the screen shows $1 (a grep -E pattern).
 screen_shows() {
